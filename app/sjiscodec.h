@@ -1,0 +1,53 @@
+#pragma once
+// The one place where disk text is converted. Every text file the program reads or
+// writes (tree file, memos, comment side files, settings, registries, templates,
+// exported text) is Windows code page 932 with CR LF line ends; this module turns
+// those bytes into QString and back, and tells whether a file survives the trip.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace Sjis {
+
+// Decodes CP932 bytes. Invalid bytes become U+001A; *clean is false when any were met.
+QString decode(const QByteArray &bytes, bool *clean = nullptr);
+
+// Result of encoding: ok is false when some character cannot be held by CP932;
+// `unencodable` then lists those characters (each once, in order of appearance).
+struct Encoded {
+    QByteArray bytes;
+    bool ok = true;
+    QString unencodable;
+};
+
+// Encodes to CP932. Characters that other programs commonly use in place of their
+// CP932 look-alikes (wave dash, double vertical line, minus sign, cent, pound, not,
+// em dash) are mapped first. Anything left that CP932 lacks makes the result not ok;
+// never write such a result to disk.
+Encoded encode(const QString &text);
+
+// True when decoding and encoding give back exactly these bytes.
+bool roundTrips(const QByteArray &bytes);
+
+// The text part of file bytes: everything before the first NUL byte.
+QByteArray beforeNul(const QByteArray &bytes);
+
+// Splits text into lines at CR LF, lone CR and lone LF. A last line without a line
+// break is still a line; an empty text gives no lines.
+QStringList splitLines(const QString &text);
+
+// Decodes file bytes (up to the first NUL) and splits them into lines.
+QStringList decodeLines(const QByteArray &bytes);
+
+// Joins lines, each followed by CR LF (the form of every list file the program writes).
+QString joinLinesCrLf(const QStringList &lines);
+
+// Turns every lone CR and lone LF into CR LF.
+QString normalizeCrLf(const QString &text);
+
+// True when the bytes are valid UTF-8 holding at least one multi-byte sequence
+// (plain ASCII is also valid CP932 and needs no special care).
+bool looksLikeUtf8(const QByteArray &bytes);
+
+} // namespace Sjis
