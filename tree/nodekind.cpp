@@ -10,11 +10,17 @@ int NodeKindOf(const QString &fsPath, const QString &upperExt, const QStringList
 {
     if (fsPath.isEmpty())
         return KindUnknown;
-    // One stat per node: this runs for every node when a tree is opened.
+    // One node on its own; whole trees are classified through PreorderKinds.
     struct stat st;
-    if (::stat(QFile::encodeName(fsPath).constData(), &st) != 0)
+    const bool found = ::stat(QFile::encodeName(fsPath).constData(), &st) == 0;
+    return NodeKindOfEntry(found, found && S_ISDIR(st.st_mode), upperExt, memoExts);
+}
+
+int NodeKindOfEntry(bool found, bool isFolder, const QString &upperExt, const QStringList &memoExts)
+{
+    if (!found)
         return KindUnknown;
-    if (S_ISDIR(st.st_mode))
+    if (isFolder)
         return KindFolder;
     for (const QString &ext : memoExts)
         if (ext == upperExt)

@@ -27,6 +27,9 @@ enum ImageTypeValue {
 // a picture extension; anything else is an OLE object.
 int NodeKindOf(const QString &fsPath, const QString &upperExt, const QStringList &memoExts);
 
+// The same order, for an entry already looked up: found says whether anything is there.
+int NodeKindOfEntry(bool found, bool isFolder, const QString &upperExt, const QStringList &memoExts);
+
 // NodeKindOf with the registered extensions of MemoExtList.
 int NodeTypeSet(const QString &fsPath, const QString &upperExt);
 

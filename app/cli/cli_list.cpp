@@ -16,10 +16,22 @@ int cliList(const QStringList &args)
     CliTree tree;
     if (!cliReadTree(args.at(0), &tree))
         return 1;
+    // Index, level, kind, folder path and name, tab-separated; written in large blocks.
+    constexpr qsizetype kBlock = 1 << 16;
+    QByteArray out;
+    out.reserve(kBlock + 4096);
     for (const ListedNode &n : listTree(tree.parsed.nodes, tree.folder)) {
-        cliOut(QStringLiteral("%1\t%2\t%3\t%4\t%5")
-                   .arg(n.index).arg(n.level).arg(n.kind).arg(n.folderPath, n.name));
+        out.append(QByteArray::number(n.index)).append('\t');
+        out.append(QByteArray::number(n.level)).append('\t');
+        out.append(QByteArray::number(n.kind)).append('\t');
+        out.append(n.folderPath.toUtf8()).append('\t');
+        out.append(n.name.toUtf8()).append('\n');
+        if (out.size() >= kBlock) {
+            std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+            out.resize(0);
+        }
     }
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
     std::fflush(stdout);
     if (!tree.parsed.ok) {
         cliTreeError(tree);

@@ -397,6 +397,8 @@ private:
     void buildNodeIcons();
     void connectCommands();    // app/ui/mainwindow_commands.cpp
     void fillTree(const QList<TreeLine> &nodes);
+    // TreeIni with the kinds of all nodes in pre-order already known (empty: classify here).
+    void TreeIni(const QList<int> &kindsInOrder);
     void setupSettingsPanel();      // settings/ui: the pages in their tabs, wired
     void openSettingsPanel(bool fromMenu, int code);
     void restoreCommentArea();      // the image comment's height as before the panel opened

@@ -12,11 +12,15 @@
 #include "tree/anicursor.h"
 #include "tree/nodekind.h"
 #include "tree/nodepath.h"
+#include "tree/preorderkinds.h"
 #include "tree/treefile.h"
 #include "tree/ui/nodetreewidget.h"
 
 #include <QDateTime>
 #include <QFileInfo>
+
+#include <future>
+#include <optional>
 
 namespace {
 // The name's bytes as read from the tree file, kept only where encoding the name would
@@ -148,6 +152,13 @@ bool TOrvaneF::OpenTree(const QString &path)
     bool dropsBytes = false;
     QByteArray bytes;
     const bool read = readTreeInto(path, &nodes, &error, &fileOpened, &dropsBytes, &bytes);
+    // The kinds of a tree read whole are looked up on disk while the tree control is
+    // filled: on a large tree the two take about as long as each other.
+    std::future<QList<int>> kindsAhead;
+    if (read) {
+        kindsAhead = std::async(std::launch::async, preorderKindsOf, std::cref(nodes),
+                                QFileInfo(path).absolutePath(), MemoExtList);
+    }
     if (fileOpened) {
         // A file that could be opened replaces the tree, even when a level error
         // stopped the reading part way.
@@ -167,6 +178,7 @@ bool TOrvaneF::OpenTree(const QString &path)
         ui().reportError(error);
         return false; // TreeBusy stays set: selections are ignored until a tree is read whole
     }
+    const QList<int> kinds = kindsAhead.get();
     m_treeReadFailed = false;
     // The bytes the tree cannot hold stay on disk until the tree is changed; then the
     // original is kept beside the file before the first write.
@@ -182,7 +194,7 @@ bool TOrvaneF::OpenTree(const QString &path)
     AddHistory(path);
     setWindowTitle(ProgName + QStringLiteral("：") + path);
     HideContentPanels();
-    TreeIni();
+    TreeIni(kinds);
     ReturnFreedMemory(); // what reading and classifying a large tree left behind
     RestoreCursor();
     return true;
@@ -190,26 +202,28 @@ bool TOrvaneF::OpenTree(const QString &path)
 
 void TOrvaneF::TreeIni()
 {
+    TreeIni(QList<int>());
+}
+
+void TOrvaneF::TreeIni(const QList<int> &kindsInOrder)
+{
     if (TreeView1->topLevelItemCount() == 0) {
         TreeReady = true;
         return;
     }
     TreeView1->hide();
     TreeBusy = true;
-    // Pre-order: a node's file-system folder was made when its parent was visited.
-    QList<QString> fsFolderAtDepth{NodePaths::folderFsPath(BaseDir, QStringLiteral("\\"))};
+    const bool known = kindsInOrder.size() == nodeCount();
+    std::optional<PreorderKinds> kinds;
+    if (!known)
+        kinds.emplace(BaseDir, MemoExtList);
     int count = 0;
     TreeView1->forEachNode([&](QTreeWidgetItem *item, int depth) {
-        ++count;
         const QString name = item->text(0);
         const QString ext = NodePaths::extOf(name);
-        const QString &fsFolder = fsFolderAtDepth.at(depth);
-        const int kind = NodeTypeSet(NodePaths::entryFsPath(fsFolder, name), ext);
+        const int kind = known ? kindsInOrder.at(count) : kinds->next(depth, name, ext);
         setNodeIcon(item, iconIndexFor(kind, ext));
-        if (item->childCount() > 0) {
-            fsFolderAtDepth.resize(depth + 2);
-            fsFolderAtDepth[depth + 1] = NodePaths::childFolderFsPath(fsFolder, name);
-        }
+        ++count;
     });
     TreeBusy = false;
     TreeView1->collapseAll();

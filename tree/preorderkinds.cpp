@@ -1,0 +1,99 @@
+#include "tree/preorderkinds.h"
+
+#include "tree/nodepath.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kNoFolder = -1; // the level's folder cannot be named or is not a folder
+constexpr int kByPath = -2;   // not kept open (too deep, or out of descriptors): full paths
+// Descriptors held at once at most; a tree deeper than this is looked up by full paths
+// below that depth.
+constexpr int kMaxOpenLevels = 128;
+
+int openFolder(int at, const QByteArray &name)
+{
+    // O_PATH: a folder that may be searched but not listed opens too, as stat would pass it.
+    return ::openat(at, name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+} // namespace
+
+PreorderKinds::PreorderKinds(const QString &baseDir, const QStringList &memoExts)
+    : m_baseDir(baseDir), m_memoExts(memoExts)
+{
+    const int fd = openFolder(AT_FDCWD, QFile::encodeName(NodePaths::folderFsPath(baseDir, QStringLiteral("\\"))));
+    m_folders.push_back(fd >= 0 ? fd : (errno == EMFILE || errno == ENFILE ? kByPath : kNoFolder));
+}
+
+PreorderKinds::~PreorderKinds()
+{
+    closeBelow(-1);
+}
+
+void PreorderKinds::closeBelow(int level)
+{
+    while (int(m_folders.size()) > level + 1) {
+        if (m_folders.back() >= 0)
+            ::close(m_folders.back());
+        m_folders.pop_back();
+    }
+}
+
+int PreorderKinds::openChildFolder(int parentLevel)
+{
+    const int parent = m_folders.at(parentLevel);
+    const QString &name = m_names.at(parentLevel);
+    if (parent == kNoFolder || !NodePaths::isSafeName(name))
+        return kNoFolder;
+    if (parent == kByPath || parentLevel + 1 >= kMaxOpenLevels)
+        return kByPath;
+    // The children of a node with an empty name live in the same folder as it names.
+    const int fd = openFolder(parent, name.isEmpty() ? QByteArrayLiteral(".") : QFile::encodeName(name));
+    if (fd >= 0)
+        return fd;
+    return errno == EMFILE || errno == ENFILE ? kByPath : kNoFolder;
+}
+
+int PreorderKinds::kindByPath(int level, const QString &name, const QString &upperExt) const
+{
+    const QString folder = NodePaths::folderPath(m_names.mid(0, level));
+    return NodeKindOf(NodePaths::fullPath(m_baseDir, folder, name), upperExt, m_memoExts);
+}
+
+int PreorderKinds::next(int level, const QString &name, const QString &upperExt)
+{
+    if (level < 0 || level > m_names.size())
+        return KindUnknown; // a jump of levels: no folder leads there
+    closeBelow(level);
+    if (int(m_folders.size()) == level) // the first child of the node before
+        m_folders.push_back(openChildFolder(level - 1));
+    m_names.resize(level);
+    m_names.append(name);
+
+    const int folder = m_folders.at(level);
+    if (folder == kNoFolder || !NodePaths::isSafeName(name))
+        return KindUnknown;
+    if (folder == kByPath)
+        return kindByPath(level, name, upperExt);
+    struct stat st;
+    const bool found = name.isEmpty() ? ::fstatat(folder, "", &st, AT_EMPTY_PATH) == 0
+                                      : ::fstatat(folder, QFile::encodeName(name).constData(), &st, 0) == 0;
+    return NodeKindOfEntry(found, found && S_ISDIR(st.st_mode), upperExt, m_memoExts);
+}
+
+QList<int> preorderKindsOf(const QList<TreeLine> &nodes, const QString &baseDir, const QStringList &memoExts)
+{
+    PreorderKinds kinds(baseDir, memoExts);
+    QList<int> out;
+    out.reserve(nodes.size());
+    for (const TreeLine &line : nodes)
+        out.append(kinds.next(line.level, line.text, NodePaths::extOf(line.text)));
+    return out;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The kinds of a tree's nodes taken in pre-order (a node, then its children), as
+// NodeKindOf decides them, with the folder of each level kept open: each node costs one
+// lookup of its own name, never a walk of its whole path. Opening a large tree runs this
+// for every node.
+
+#include "tree/nodekind.h"
+#include "tree/treefile.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class PreorderKinds {
+public:
+    // baseDir: the tree's folder in file-system form; memoExts as NodeKindOf takes them.
+    PreorderKinds(const QString &baseDir, const QStringList &memoExts);
+    ~PreorderKinds();
+    PreorderKinds(const PreorderKinds &) = delete;
+    PreorderKinds &operator=(const PreorderKinds &) = delete;
+
+    // The kind of the next node in pre-order: level 0 for a root node, at most one
+    // deeper than the node before. A node below a name that is not safe, or below
+    // anything that is not a folder, is unknown.
+    int next(int level, const QString &name, const QString &upperExt);
+
+private:
+    int openChildFolder(int parentLevel);
+    int kindByPath(int level, const QString &name, const QString &upperExt) const;
+    void closeBelow(int level);
+
+    QString m_baseDir;
+    QStringList m_memoExts;
+    std::vector<int> m_folders; // per level: an open folder, or one of the markers
+    QStringList m_names;        // per level: the latest node's name
+};
+
+// The kind of every node of a read tree, in its order.
+QList<int> preorderKindsOf(const QList<TreeLine> &nodes, const QString &baseDir, const QStringList &memoExts);
