@@ -104,8 +104,12 @@ QImage decodeIcon(const QByteArray &icoBytes)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "ico");
+    // The header's count is believed only as far as the file holds a directory entry
+    // (16 bytes each after the 6 of the header) for it: a damaged count of tens of
+    // thousands would otherwise make the reader look for every one of them.
+    const int listed = int(qMin<qsizetype>(reader.imageCount(), (icoBytes.size() - 6) / 16));
     QImage best;
-    for (int i = 0, n = qMax(1, reader.imageCount()); i < n; ++i) {
+    for (int i = 0, n = qMax(1, listed); i < n; ++i) {
         if (i > 0 && !reader.jumpToNextImage())
             break;
         const QImage image = reader.read();

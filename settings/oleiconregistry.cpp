@@ -56,23 +56,40 @@ QString fromCommaText(const QString &value)
     return out;
 }
 
-QString findResFile(const QString &name)
+ResFiles::ResFiles() = default;
+
+QString ResFiles::find(const QString &name) const
 {
     const QString path = ProgramFiles::readPath(QStringLiteral("Res/") + name);
     if (QFileInfo(path).isFile())
         return path;
+    // Each folder is listed once, however many names are looked for in it.
     const QFileInfo info(path);
-    const QStringList entries = info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return info.dir().filePath(entry);
-    return {};
+    const QString folder = info.absolutePath();
+    auto listed = m_byFoldedName.constFind(folder);
+    if (listed == m_byFoldedName.cend()) {
+        QHash<QString, QString> byFolded;
+        // The listing is sorted; of names that differ only in case the first is taken.
+        for (const QString &entry : info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            const QString folded = entry.toCaseFolded();
+            if (!byFolded.contains(folded))
+                byFolded.insert(folded, entry);
+        }
+        listed = m_byFoldedName.insert(folder, byFolded);
+    }
+    const QString entry = listed->value(name.toCaseFolded());
+    return entry.isEmpty() ? QString() : info.dir().filePath(entry);
 }
 
-QImage iconOf(int k)
+QString findResFile(const QString &name)
+{
+    return ResFiles().find(name);
+}
+
+QImage iconOf(int k, const ResFiles &res)
 {
     for (const QString &name : {iconFileName(k, "ico"), QStringLiteral("NULL.ico")}) {
-        const QString path = findResFile(name);
+        const QString path = res.find(name);
         if (path.isEmpty())
             continue;
         const DiskFile::ReadResult r = DiskFile::read(path);
@@ -83,6 +100,11 @@ QImage iconOf(int k)
     return {};
 }
 
+QImage iconOf(int k)
+{
+    return iconOf(k, ResFiles());
+}
+
 QList<OleIconEntry> load()
 {
     QList<OleIconEntry> entries;
@@ -90,12 +112,13 @@ QList<OleIconEntry> load()
     if (!QFileInfo(path).isFile())
         return entries;
     const IniFile ini(path);
+    const ResFiles res;
     const int count = qMin(ini.readInteger(kSection, QStringLiteral("Count"), -1), MaxEntries);
     for (int k = 1; k <= count; ++k) {
         OleIconEntry e;
         e.ext = ini.readString(kSection, QStringLiteral("Ext%1").arg(k));
         e.comment = fromCommaText(ini.readString(kSection, QStringLiteral("Exp%1").arg(k)));
-        e.icon = iconOf(k);
+        e.icon = iconOf(k, res);
         entries.append(e);
     }
     return entries;

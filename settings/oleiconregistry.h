@@ -4,6 +4,7 @@
 // k = 1 .. Count) and one icon file per entry, "Res/ExImage"k".Ico", with "Res/NULL.ico"
 // standing in for a missing one. Entry k has image index 9 + k in the node icon list.
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -40,9 +41,21 @@ QString fromCommaText(const QString &value);
 // that folder whose name differs only in letter case; "" when there is none.
 QString findResFile(const QString &name);
 
+// findResFile for many names: each folder is listed once, on the first name not found
+// as it is spelled.
+class ResFiles {
+public:
+    ResFiles();
+    QString find(const QString &name) const;
+
+private:
+    mutable QHash<QString, QHash<QString, QString>> m_byFoldedName; // folder -> folded name -> entry
+};
+
 // The icon of entry k: its icon file (".ico" and ".Ico" alike), else "NULL.ico"; null
 // when neither can be read.
 QImage iconOf(int k);
+QImage iconOf(int k, const ResFiles &res);
 
 // Every entry of the registry file; empty when the file is missing. A missing or
 // non-numeric "Count" means no entries.

@@ -4,6 +4,7 @@
 #include "settings/iconimage.h"
 #include "nodeops/peresources.h"
 #include "support/peimage.h"
+#include "support/foundinputs.h"
 #include "support/testdir.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,11 @@ TEST(IconImage, FilesOfEveryAcceptedKindGiveA16By16Picture)
     QImage blue(16, 16, QImage::Format_ARGB32);
     blue.fill(QColor(0, 0, 255));
     dir.createFile(QStringLiteral("one.ico"), IconImage::toIconFile(blue));
+    QByteArray overcounted = IconImage::toIconFile(blue);
+    overcounted[4] = '\xff'; // the header claims 65535 pictures; the file holds one
+    overcounted[5] = '\xff';
+    dir.createFile(QStringLiteral("overcounted.ico"), overcounted);
+    dir.createFile(QStringLiteral("found.ico"), foundInput(QStringLiteral("ico_huge_count.ico")));
     dir.createFile(QStringLiteral("junk.exe"), "MZ not really a program");
     dir.createFile(QStringLiteral("empty.ico"));
 
@@ -88,7 +94,7 @@ TEST(IconImage, FilesOfEveryAcceptedKindGiveA16By16Picture)
     } cases[] = {
         {"prog.dll", 0, Red},  {"prog.dll", 1, Blue}, {"prog.dll", 5, 0}, {"shape.svg", 0, Yellow},
         {"pic.PNG", 0, Green}, {"one.ico", 0, Blue},  {"one.ico", 3, Blue}, {"junk.exe", 0, 0},
-        {"empty.ico", 0, 0},   {"missing.png", 0, 0},
+        {"empty.ico", 0, 0},   {"missing.png", 0, 0}, {"overcounted.ico", 0, Blue}, {"found.ico", 0, 0},
     };
     for (const auto &c : cases) {
         const QImage image = IconImage::fromFile(dir.file(QString::fromLatin1(c.file)), c.index);

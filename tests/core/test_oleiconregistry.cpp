@@ -6,6 +6,7 @@
 #include "base/sjiscodec.h"
 #include "settings/iconimage.h"
 #include "settings/oleiconregistry.h"
+#include "support/foundinputs.h"
 #include "support/recordingui.h"
 #include "support/testdir.h"
 
@@ -153,6 +154,21 @@ TEST(OleIconRegistry, MissingFileOrCountMeansNoEntries)
                              "[OLEIcon]\r\nCount=-3\r\n"}) {
         r.dir.createFile(QStringLiteral("exe/Res/OLEFEX.ini"), text);
         EXPECT_TRUE(OleIconRegistry::load().isEmpty()) << text;
+    }
+}
+
+TEST(OleIconRegistry, ADamagedCountLoadsNoMoreThan4096Entries)
+{
+    // "Count=8888861" over two lines of other sections: every entry is empty and shows
+    // the placeholder, and the Res folder is listed once, not once for each of them.
+    Registry r;
+    r.dir.createFile(QStringLiteral("exe/Res/OLEFEX.ini"), foundInput(QStringLiteral("olefex_huge_count.ini")));
+    const QImage placeholder = IconImage::fromIconFile(r.dir.read(QStringLiteral("exe/Res/NULL.ico")));
+    const QList<OleIconEntry> entries = OleIconRegistry::load();
+    ASSERT_EQ(entries.size(), 4096);
+    for (const OleIconEntry &e : {entries.first(), entries.last()}) {
+        EXPECT_EQ(e.ext, QString());
+        EXPECT_EQ(e.icon, placeholder);
     }
 }
 
