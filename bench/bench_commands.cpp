@@ -30,6 +30,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -111,7 +112,8 @@ int main(int argc, char **argv)
 
     RecordingUi ui;
     const double rssBefore = residentMb();
-    TOrvaneF w(exePath, {g.treeFile});
+    auto window = std::make_unique<TOrvaneF>(exePath, QStringList{g.treeFile});
+    TOrvaneF &w = *window;
     w.resize(1000, 700);
     w.show();
     QElapsedTimer openTimer;
@@ -227,6 +229,11 @@ int main(int argc, char **argv)
     closeTimer.start();
     w.close();
     std::printf("%-52s %9.2f ms\n", "close the window (content and settings written)", closeTimer.nsecsElapsed() / 1e6);
+    // What the program does after its window has closed, before the process ends.
+    QElapsedTimer freeTimer;
+    freeTimer.start();
+    window.reset();
+    std::printf("%-52s %9.2f ms\n", "window freed (after the close)", freeTimer.nsecsElapsed() / 1e6);
     std::printf("peak resident memory of the run: %.0f MB\n", peakResidentMb());
 
     int above = 0;

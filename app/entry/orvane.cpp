@@ -78,6 +78,9 @@ int main(int argc, char *argv[])
     QObject::connect(&termination, &TerminationSignal::requested, &window, &QWidget::close);
     window.show();
     const int rc = app.exec();
+    // The window has closed and written all it keeps; freeing a large tree takes a
+    // moment more, and a new start meanwhile must not be sent to this window.
+    instance.release();
     setUiPort(nullptr);
     return rc;
 }

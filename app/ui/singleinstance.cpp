@@ -38,9 +38,16 @@ SingleInstance::SingleInstance(const QString &settingsFolder, QObject *parent)
 
 SingleInstance::~SingleInstance()
 {
+    release();
+}
+
+void SingleInstance::release()
+{
     delete m_server;
+    m_server = nullptr;
     if (m_folderFd >= 0)
         ::close(m_folderFd);
+    m_folderFd = -1;
 }
 
 QString SingleInstance::settingsFolder()

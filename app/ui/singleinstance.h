@@ -26,6 +26,9 @@ public:
     bool claim();
     // From a later start: asks the running instance to come forward.
     bool notifyRunning();
+    // Stops listening and lets the next start claim: once the window has closed and
+    // written everything, while the process still frees what it held.
+    void release();
 
     QString serverName() const { return m_serverName; }
 

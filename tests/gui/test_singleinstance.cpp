@@ -36,6 +36,16 @@ TEST(SingleInstance, ReleasedInstanceCanBeClaimedAgain)
     }
     SingleInstance again(dir.path());
     EXPECT_TRUE(again.claim());
+
+    // Released while the first object still exists (the window is being freed): a new
+    // start claims, and is not sent to the old one.
+    again.release();
+    SingleInstance next(dir.path());
+    EXPECT_TRUE(next.claim());
+    SingleInstance third(dir.path());
+    EXPECT_FALSE(third.claim());
+    again.release(); // a second release changes nothing
+    EXPECT_FALSE(SingleInstance(dir.path()).claim());
 }
 
 TEST(SingleInstance, KeyedOnTheSettingsFolderNotTheEnvironment)
