@@ -1,12 +1,14 @@
 #include "search/textsearch.h"
 
 #include "base/diskfile.h"
+#include "base/globals.h"
 #include "base/sjiscodec.h"
 #include "search/wordprefilter.h"
 #include "tree/commentheader.h"
 #include "tree/guardedtext.h"
 #include "tree/nodekind.h"
 #include "tree/nodepath.h"
+#include "tree/preorderkinds.h"
 #include "tree/rtfreader.h"
 
 #include <QFileInfo>
@@ -101,23 +103,27 @@ Result run(const QList<Node> &nodes, const QString &baseDir, const Query &query)
     if (!query.word.isEmpty() && start >= 0 && start < nodes.size()) {
         const WordPrefilter prefilter(query.word);
         const int bound = nodes.at(start).level;
-        // The ancestors of the node in hand, root first: the folder path without a
-        // second walk up the tree for every node.
-        QStringList ancestors;
+        // The walk keeps the folder of each level (as a path, and open for the kinds);
+        // it starts with the ancestors of the first node searched, root first.
+        NodePaths::LevelFolders folders(NodePaths::folderFsPath(baseDir, QStringLiteral("\\")),
+                                        NodePaths::childFolderFsPath);
+        PreorderKinds kinds(baseDir, MemoExtList);
+        QList<int> ancestors;
         for (int i = 0; i < start; ++i) {
             ancestors.resize(nodes.at(i).level);
-            ancestors.append(nodes.at(i).name);
+            ancestors.append(i);
+        }
+        ancestors.resize(qMin(qsizetype(bound), ancestors.size()));
+        for (int i : ancestors) {
+            folders.enter(nodes.at(i).level, nodes.at(i).name);
+            kinds.next(nodes.at(i).level, nodes.at(i).name, QString());
         }
         for (int i = start; i < nodes.size(); ++i) {
             const Node &node = nodes.at(i);
             if (!query.allNodes && node.level < bound)
                 break;
-            ancestors.resize(node.level);
-            const QString folderPath = NodePaths::folderPath(ancestors);
-            ancestors.append(node.name);
-
-            const QString fsPath = NodePaths::fullPath(baseDir, folderPath, node.name);
-            const int kind = NodeTypeSet(fsPath, NodePaths::extOf(node.name));
+            const QString fsPath = NodePaths::entryFsPath(folders.enter(node.level, node.name), node.name);
+            const int kind = kinds.next(node.level, node.name, NodePaths::extOf(node.name));
             if (kind == KindFolder || !wanted(query, kind))
                 continue;
             const QString file = kind >= KindImage ? commentFilePath(fsPath) : fsPath;

@@ -70,4 +70,16 @@ QString fullPath(const QString &baseDir, const QString &folderPath, const QStrin
     return entryFsPath(folderFsPath(baseDir, folderPath), name);
 }
 
+LevelFolders::LevelFolders(const QString &top, Step step) : m_folders{top}, m_step(step) {}
+
+const QString &LevelFolders::enter(int level, const QString &name)
+{
+    if (level == m_folders.size())
+        m_folders.append(m_step(m_folders.constLast(), m_previousName));
+    else
+        m_folders.resize(level + 1); // up, beside, or (a jump) empty folders below
+    m_previousName = name;
+    return m_folders.at(level);
+}
+
 } // namespace NodePaths

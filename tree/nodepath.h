@@ -38,4 +38,22 @@ QString childFolderFsPath(const QString &fsFolder, const QString &name);
 // A node's file-system path from its file-system folder and its name; "" when unsafe.
 QString entryFsPath(const QString &fsFolder, const QString &name);
 
+// The folder of each level down to the node in hand of a pre-order walk (a node, then
+// its children), built one step at a time and shared by all the nodes of a folder:
+// in the "\" form (from "\" with childFolderPath) or in file-system form (from
+// folderFsPath(baseDir, "\") with childFolderFsPath).
+class LevelFolders {
+public:
+    using Step = QString (*)(const QString &folder, const QString &name);
+    LevelFolders(const QString &top, Step step);
+    // The folder of the next node of the walk, at `level` (0 for a root node); "" below
+    // a jump of levels.
+    const QString &enter(int level, const QString &name);
+
+private:
+    QStringList m_folders;
+    QString m_previousName;
+    Step m_step;
+};
+
 } // namespace NodePaths
