@@ -21,6 +21,7 @@
 
 #include <future>
 #include <optional>
+#include <system_error>
 
 namespace {
 // The name's bytes as read from the tree file, kept only where encoding the name would
@@ -156,8 +157,12 @@ bool TOrvaneF::OpenTree(const QString &path)
     // filled: on a large tree the two take about as long as each other.
     std::future<QList<int>> kindsAhead;
     if (read) {
-        kindsAhead = std::async(std::launch::async, preorderKindsOf, std::cref(nodes),
-                                QFileInfo(path).absolutePath(), MemoExtList);
+        try {
+            kindsAhead = std::async(std::launch::async, preorderKindsOf, std::cref(nodes),
+                                    QFileInfo(path).absolutePath(), MemoExtList);
+        } catch (const std::system_error &) {
+            // No thread to spare: TreeIni looks the kinds up itself.
+        }
     }
     if (fileOpened) {
         // A file that could be opened replaces the tree, even when a level error
@@ -178,7 +183,7 @@ bool TOrvaneF::OpenTree(const QString &path)
         ui().reportError(error);
         return false; // TreeBusy stays set: selections are ignored until a tree is read whole
     }
-    const QList<int> kinds = kindsAhead.get();
+    const QList<int> kinds = kindsAhead.valid() ? kindsAhead.get() : QList<int>();
     m_treeReadFailed = false;
     // The bytes the tree cannot hold stay on disk until the tree is changed; then the
     // original is kept beside the file before the first write.
