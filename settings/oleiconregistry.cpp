@@ -38,7 +38,9 @@ QString commaText(const QString &comment)
 {
     if (comment.isEmpty())
         return QStringLiteral("\"\"");
-    bool quote = false;
+    // A comment enclosed in single quotes is quoted too: reading the file takes one
+    // enclosing pair of either kind off, and would take the comment's own.
+    bool quote = comment.size() >= 2 && comment.front() == u'\'' && comment.back() == u'\'';
     for (const QChar c : comment)
         if (c.unicode() <= 0x20 || c == u',' || c == u'"')
             quote = true;

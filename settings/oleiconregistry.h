@@ -30,8 +30,9 @@ inline constexpr const char *FileName = "Res/OLEFEX.ini";
 inline constexpr const char *NullIconName = "Res/NULL.ico";
 
 // A comment as the registry file holds it: unchanged, unless it holds a blank, a
-// control character, a comma or a double quote; then enclosed in double quotes with
-// inner ones doubled. An empty comment is two double quotes.
+// control character, a comma or a double quote, or is itself enclosed in single quotes;
+// then enclosed in double quotes with inner ones doubled. An empty comment is two
+// double quotes.
 QString commaText(const QString &comment);
 // The comment of a value as the INI module hands it out (one enclosing pair of quotes
 // already taken off): doubled quotes become one.

@@ -55,6 +55,10 @@ TEST(OleIconRegistry, CommentsRoundTripInCommaTextForm)
         {" lead", "\" lead\""},
         {"tab\there", "\"tab\there\""},
         {"表計算", "表計算"},
+        {"''", "\"''\""}, // reading takes one pair of single quotes off too
+        {"'Word'", "\"'Word'\""},
+        {"it's", "it's"},
+        {"'", "'"},
     };
     Registry r;
     QList<OleIconEntry> entries;
