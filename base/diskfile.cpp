@@ -23,7 +23,19 @@ ReadResult read(const QString &path)
         r.error = QStringLiteral("ファイル %1 を開けません。(%2)").arg(path, f.errorString());
         return r;
     }
-    r.bytes = f.readAll();
+    // Read at the size the file says it has: readAll's growing buffer would keep twice
+    // the file's size allocated for as long as the bytes are kept (a tree's bytes are).
+    const qint64 expected = f.isSequential() ? 0 : f.size();
+    if (expected > 0) {
+        r.bytes.reserve(expected); // exactly: resize alone would round up
+        r.bytes.resize(expected);
+        qint64 got = 0;
+        for (qint64 n = 0; got < expected && (n = f.read(r.bytes.data() + got, expected - got)) > 0;)
+            got += n;
+        r.bytes.resize(got);
+    }
+    if (f.error() == QFileDevice::NoError)
+        r.bytes += f.readAll(); // what the file gained meanwhile, or all of a pipe or special file
     if (f.error() != QFileDevice::NoError) {
         r.error = QStringLiteral("ファイル %1 を読めません。(%2)").arg(path, f.errorString());
         r.bytes.clear();

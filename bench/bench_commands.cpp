@@ -10,6 +10,7 @@
 
 #include "app/ui/mainwindow.h"
 #include "base/globals.h"
+#include "base/memoryrelease.h"
 #include "base/sjiscodec.h"
 #include "bench/support/generatedtree.h"
 #include "nodeops/nodedialogmodel.h"
@@ -107,7 +108,10 @@ int main(int argc, char **argv)
     if (argc > 3)
         g_runs = std::max(1, std::atoi(argv[3]));
     const QString exePath = makeBenchExeDir(temp.path() + QStringLiteral("/exe"));
-    const GeneratedTree g = generateTree(root, nodes, argc > 2);
+    GeneratedTree g = generateTree(root, nodes, argc > 2);
+    // The generator's list of paths is the benchmark's own; the memory figure is the window's.
+    g.fsPaths = {};
+    ReturnFreedMemory();
     const qint64 treeBytes = QFileInfo(g.treeFile).size();
 
     RecordingUi ui;
@@ -120,11 +124,15 @@ int main(int argc, char **argv)
     openTimer.start();
     w.FormActivate();
     const double openMs = openTimer.nsecsElapsed() / 1e6;
+    // What the window still does before the user sees the tree: layout and first paint.
+    QElapsedTimer paintTimer;
+    paintTimer.start();
     QApplication::processEvents();
+    const double paintMs = paintTimer.nsecsElapsed() / 1e6;
     const double rssOpen = residentMb();
 
-    std::printf("tree: %d nodes, tree file %.1f MB; first open in the window %.0f ms\n", w.nodeCount(),
-                treeBytes / 1048576.0, openMs);
+    std::printf("tree: %d nodes, tree file %.1f MB; first open in the window %.0f ms, then %.0f ms to the first paint\n",
+                w.nodeCount(), treeBytes / 1048576.0, openMs, paintMs);
     std::printf("resident memory: %.0f MB with the tree open (%.0f MB before the window)  (aim: under 150 MB)\n",
                 rssOpen, rssBefore);
 
@@ -212,8 +220,11 @@ int main(int argc, char **argv)
         }
     });
 
-    measure("expand all", 1000, nullptr, [&](int) { w.PMenuTreeOpen->trigger(); QApplication::processEvents(); });
-    measure("collapse all", 1000, nullptr, [&](int) { w.PMenuTreeClose->trigger(); QApplication::processEvents(); });
+    // Each run starts from the other state, so that every run does the work.
+    measure("expand all", 1000, [&](int) { w.PMenuTreeClose->trigger(); QApplication::processEvents(); },
+            [&](int) { w.PMenuTreeOpen->trigger(); QApplication::processEvents(); });
+    measure("collapse all", 1000, [&](int) { w.PMenuTreeOpen->trigger(); QApplication::processEvents(); },
+            [&](int) { w.PMenuTreeClose->trigger(); QApplication::processEvents(); });
 
     // Search of every text memo for a word found in the two large memos (about 3,400 hits).
     measure("search all memos (about 3,400 hits listed)", 1000, [&](int) {

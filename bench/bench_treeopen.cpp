@@ -85,6 +85,20 @@ int main(int argc, char **argv)
     std::printf("open tree (read, classify, fill control): %8.1f ms  (aim: under 1500 ms)\n", bestOpen);
     std::printf("plain stat loop over the same paths:      %8.1f ms\n", bestStat);
     std::printf("ratio open / stat: %.2f  (aim: under 2)\n", bestOpen / bestStat);
+    // The same with the window on screen, up to the first paint of the tree.
+    window.resize(1000, 700);
+    window.show();
+    QApplication::processEvents();
+    double bestShown = 1e18;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer t;
+        t.start();
+        window.OpenTree(g.treeFile);
+        QApplication::processEvents();
+        bestShown = std::min(bestShown, t.nsecsElapsed() / 1e6);
+    }
+    std::printf("open in a shown window, up to its paint:  %8.1f ms  (ratio to stat: %.2f)\n", bestShown,
+                bestShown / bestStat);
 
     const double cli = runBest(QStringLiteral(ORVANE_BINARY_DIR "/orvane-cli"), {QStringLiteral("list"), g.treeFile});
     const double find = runBest(QStringLiteral("find"), {root, QStringLiteral("-printf"), QStringLiteral("%s\\n")});

@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <sys/stat.h>
+
 QStringList OleIconExtList;
 
 int OLEImageNo(const QString &upperExt)
@@ -169,21 +172,40 @@ bool save(const QList<OleIconEntry> &entries, QString *error)
     if (!ini.save(&why))
         return fail(staged, why);
 
-    // 3. The old icon files give way to the renumbered ones.
+    // 3. The renumbered icons take their names, each replacing its old file whole; only
+    //    then do the icon files the registry no longer names go. Stopped at any point, no
+    //    entry that has a picture is left without one.
     const QStringList old = res.entryList({QStringLiteral("ExImage*.*")}, QDir::Files | QDir::Hidden | QDir::System);
     if (old.isEmpty())
         ui().showMessage(QStringLiteral("削除ファイルなし"));
     QStringList problems;
-    for (const QString &name : old)
-        if (!QFile::remove(res.filePath(name)))
-            problems.append(res.filePath(name) + QStringLiteral(" を削除できません。"));
+    QStringList current;
     for (int i = 0; i < staged.size(); ++i) {
         const QString target = res.filePath(iconFileName(stagedNumbers.at(i), "Ico"));
-        if (!QFile::rename(staged.at(i), target)) {
+        if (std::rename(QFile::encodeName(staged.at(i)).constData(), QFile::encodeName(target).constData()) == 0) {
+            current.append(QFileInfo(target).fileName());
+        } else {
             QFile::remove(staged.at(i));
             problems.append(target + QStringLiteral(" を書き込めません。"));
         }
     }
+    DiskFile::flushFolder(res.path());
+    // On a file system that ignores case, "ExImage1.ico" may be the new "ExImage1.Ico".
+    auto isCurrent = [&](const QString &name) {
+        struct stat st;
+        if (::stat(QFile::encodeName(res.filePath(name)).constData(), &st) != 0)
+            return false;
+        for (const QString &c : std::as_const(current)) {
+            struct stat cs;
+            if (::stat(QFile::encodeName(res.filePath(c)).constData(), &cs) == 0 && cs.st_dev == st.st_dev
+                && cs.st_ino == st.st_ino)
+                return true;
+        }
+        return false;
+    };
+    for (const QString &name : old)
+        if (!current.contains(name) && !isCurrent(name) && !QFile::remove(res.filePath(name)))
+            problems.append(res.filePath(name) + QStringLiteral(" を削除できません。"));
     if (!problems.isEmpty()) {
         if (error)
             *error = problems.join(u'\r');

@@ -28,6 +28,32 @@ TEST(DiskFile, WriteReplacesTheWholeFileAndKeepsPermissions)
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadUser | QFile::WriteUser);
 }
 
+// Whole reads: every byte of a file, of one whose size the file system does not know
+// (a /proc file says 0), and of an empty one; and no more memory held than the bytes need,
+// since a tree's bytes are kept while it is open.
+TEST(DiskFile, ReadGivesEveryByteAndHoldsNoMoreThanItNeeds)
+{
+    TestDir dir;
+    QByteArray big(3 * 1024 * 1024 + 17, '\0');
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 + i / 4096);
+    dir.createFile(QStringLiteral("big.bin"), big);
+    dir.createFile(QStringLiteral("empty.txt"), QByteArray());
+
+    const DiskFile::ReadResult r = DiskFile::read(dir.file(QStringLiteral("big.bin")));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.bytes, big);
+    EXPECT_LT(r.bytes.capacity(), big.size() + 64 * 1024);
+
+    const DiskFile::ReadResult empty = DiskFile::read(dir.file(QStringLiteral("empty.txt")));
+    EXPECT_TRUE(empty.ok);
+    EXPECT_TRUE(empty.bytes.isEmpty());
+
+    const DiskFile::ReadResult status = DiskFile::read(QStringLiteral("/proc/self/status"));
+    ASSERT_TRUE(status.ok);
+    EXPECT_TRUE(status.bytes.startsWith("Name:")) << status.bytes.left(40).toStdString();
+}
+
 TEST(DiskFile, RefusalsNameTheFileAndChangeNothing)
 {
     TestDir dir;

@@ -108,9 +108,11 @@ NodeDialogResult newNode(const QString &name, int kind, const QString &templateP
     return r;
 }
 
-// A tree of a folder holding a memo and a picture with its comment, an empty folder, and
-// a memo at the top; a template in Res.
-const QString TreeText = QStringLiteral("Docs\r\n\tmemo.TXT\r\n\tpic.bmp\r\nEmpty\r\ntop.TXT\r\n");
+// A tree of a folder holding a memo and a picture with its comment, an empty folder, a
+// memo and a rich-text file at the top; a template in Res.
+const QString TreeText = QStringLiteral("Docs\r\n\tmemo.TXT\r\n\tpic.bmp\r\nEmpty\r\ntop.TXT\r\nrich.RTF\r\n");
+const QByteArray RichBytes = "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 \\'82\\'6c\\'82\\'72 "
+                             "\\'96\\'be\\'92\\'a9;}}\r\n\\viewkind4\\uc1\\pard\\f0\\fs24 rich\\par\r\n}\r\n";
 
 struct FaultTree : WindowFixture {
     FaultTree()
@@ -121,6 +123,7 @@ struct FaultTree : WindowFixture {
         dir.createFile(QStringLiteral("docs/Docs/pic.bmp.TMEM"), "comment");
         dir.createDir(QStringLiteral("docs/Empty"));
         dir.createFile(QStringLiteral("docs/top.TXT"), "top");
+        dir.createFile(QStringLiteral("docs/rich.RTF"), RichBytes);
         dir.createFile(QStringLiteral("exe/Res/様式Memo日報.TXT"), "daily");
         dir.createFile(QStringLiteral("outside/photo.bmp"), bmpBytes());
         dir.createFile(QStringLiteral("other/O.Orvan"), "x\r\n");
@@ -133,14 +136,19 @@ struct FaultTree : WindowFixture {
         window->FormActivate();
         w().TreeView1->expandAll();
     }
-    // Selects the node and types into its memo or comment; with `presave`, saves once
-    // without a fault, so the disk holds the typed text before the command starts.
+    // Selects the node and types into its memo, rich text or comment; with `presave`,
+    // saves once without a fault, so the disk holds the typed text before the command starts.
     void prepare(int index, const QString &typed, bool presave)
     {
         click(index);
-        if (QPlainTextEdit *view = textView(); view && !typed.isEmpty()) {
-            view->moveCursor(QTextCursor::End);
-            view->insertPlainText(typed);
+        if (!typed.isEmpty() && (textView() || NodeKind == KindRich)) {
+            if (QPlainTextEdit *view = textView()) {
+                view->moveCursor(QTextCursor::End);
+                view->insertPlainText(typed);
+            } else {
+                w().RichEdit1->moveCursor(QTextCursor::End);
+                w().RichEdit1->insertPlainText(typed);
+            }
             if (presave)
                 ASSERT_TRUE(w().TSaveNode(NodeName));
         }
@@ -154,6 +162,13 @@ struct FaultTree : WindowFixture {
             return w().MemoG;
         return nullptr;
     }
+    // The text of the view the user typed into.
+    QString viewText()
+    {
+        if (QPlainTextEdit *view = textView())
+            return view->toPlainText();
+        return NodeKind == KindRich ? w().RichEdit1->toPlainText() : QString();
+    }
 };
 
 struct Command {
@@ -166,6 +181,9 @@ struct Command {
     // Files the command leaves when all went well that another step makes later when
     // missing (the comment side file of a picture made on its first showing).
     QStringList optional = {};
+    // The window is closing: text that could not be saved may be kept in a new file
+    // beside its own, which then holds the typed text.
+    bool keepsBeside = false;
 };
 
 // The disk after the command ran without a fault.
@@ -186,7 +204,7 @@ bool runWithFault(const Command &c, const QMap<QString, QByteArray> &done, Opera
     FaultTree fx;
     fx.prepare(c.node, c.typed, c.presave);
     const QMap<QString, QByteArray> before = snapshot(fx.dir, c.settingsToo);
-    const QString typedInView = fx.textView() ? fx.textView()->toPlainText() : QString();
+    const QString typedInView = fx.viewText();
 
     FileFaults::failNext(op, error, after);
     c.run(fx);
@@ -204,7 +222,12 @@ bool runWithFault(const Command &c, const QMap<QString, QByteArray> &done, Opera
     if (!fired)
         return false;
 
-    const QMap<QString, QByteArray> now = snapshot(fx.dir, c.settingsToo);
+    QMap<QString, QByteArray> now = snapshot(fx.dir, c.settingsToo);
+    if (c.keepsBeside) {
+        for (const QString &key : now.keys())
+            if (!before.contains(key) && !done.contains(key) && now.value(key).contains("typed"))
+                now.remove(key);
+    }
     QMap<QString, QByteArray> doneWithoutOptional = done;
     for (const QString &key : c.optional)
         if (!now.contains(key))
@@ -233,8 +256,8 @@ bool runWithFault(const Command &c, const QMap<QString, QByteArray> &done, Opera
                           && e.text.contains(fx.dir.path()));
     EXPECT_TRUE(named) << where << "\n" << fx.ui.texts(QStringLiteral("report")).join(u'|').toStdString()
                        << fx.ui.texts(QStringLiteral("message")).join(u'|').toStdString();
-    if (!typedInView.isEmpty() && fx.textView())
-        EXPECT_EQ(fx.textView()->toPlainText(), typedInView) << where;
+    if (!typedInView.isEmpty())
+        EXPECT_EQ(fx.viewText(), typedInView) << where;
     return true;
 }
 
@@ -301,6 +324,9 @@ const QList<Command> &commands()
     static const QList<Command> list = {
         {"memo content on leaving", 1, QStringLiteral("\r\ntyped"), clickAway, false, false},
         {"comment on leaving", 2, QStringLiteral("\r\ntyped"), clickAway, false, false},
+        {"rich text on leaving", 5, QStringLiteral("typed"), clickAway, false, false},
+        {"closing the window", 1, QStringLiteral("\r\ntyped"), [](FaultTree &fx) { fx.close(); }, true, false, {},
+         true},
         {"tree file before opening another", 4, QStringLiteral("\r\ntyped"),
          [](FaultTree &fx) {
              fx.ui.fileAnswers.enqueue(fx.dir.file(QStringLiteral("other/O.Orvan")));

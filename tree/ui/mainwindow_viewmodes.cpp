@@ -4,6 +4,8 @@
 
 #include "app/ui/mainwindow.h"
 
+#include <QSignalBlocker>
+
 #include "base/appsettings.h"
 #include "base/diskfile.h"
 #include "base/globals.h"
@@ -95,6 +97,9 @@ void TOrvaneF::PMenuTreeOpenClick()
 
 void TOrvaneF::PMenuTreeCloseClick()
 {
+    // Nothing here listens for single folders closing; without the blocker the view
+    // announces each of a large tree's open folders one by one.
+    const QSignalBlocker quiet(TreeView1);
     TreeView1->collapseAll();
 }
 

@@ -88,6 +88,9 @@ NodeTreeWidget::~NodeTreeWidget()
 
 int NodeTreeWidget::subtreeSize(QTreeWidgetItem *item) const
 {
+    // Leaves (most nodes) are not remembered: their size is always one.
+    if (item->childCount() == 0)
+        return 1;
     if (const auto it = m_subtreeSize.constFind(item); it != m_subtreeSize.cend())
         return *it;
     // Children before their parent, without recursion: a tree file may nest very deep.
@@ -98,7 +101,9 @@ int NodeTreeWidget::subtreeSize(QTreeWidgetItem *item) const
         Frame &top = stack.last();
         if (top.next < top.item->childCount()) {
             QTreeWidgetItem *child = top.item->child(top.next++);
-            if (const auto it = m_subtreeSize.constFind(child); it != m_subtreeSize.cend())
+            if (child->childCount() == 0)
+                top.size += 1;
+            else if (const auto it = m_subtreeSize.constFind(child); it != m_subtreeSize.cend())
                 top.size += *it;
             else
                 stack.append({child, 0, 1});
