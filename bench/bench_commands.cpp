@@ -234,7 +234,15 @@ int main(int argc, char **argv)
         ui.searchAnswers.enqueue(answer);
     }, [&](int) { w.ToolButtonSClick(); });
 
-    measure("write the tree file", 50, nullptr, [&](int) { w.TreeWrite(); });
+    // A real write needs a change: the last node's text alternates between two names
+    // (its file is not renamed; the name is put back after the runs).
+    QTreeWidgetItem *last = w.nodeAt(w.nodeCount() - 1);
+    const QString lastName = last->text(0);
+    measure("write the tree file", 50, [&](int run) { last->setText(0, run % 2 ? lastName : lastName + u'~'); },
+            [&](int) { w.TreeWrite(); });
+    last->setText(0, lastName);
+    w.TreeWrite();
+    measure("tree file write with nothing changed (skipped)", 50, nullptr, [&](int) { w.TreeWrite(); });
 
     QElapsedTimer closeTimer;
     closeTimer.start();

@@ -74,7 +74,10 @@ public:
     QString statusText(int panel) const;
 
     // ---- tree file and tree (tree/ui) ----
-    bool TreeWrite();
+    // Writes the tree file from the tree control; `renamed`, when given, is written under
+    // `newName` (an in-place rename the control has not taken over yet). A tree file that
+    // already holds these bytes is left as it is.
+    bool TreeWrite(const QTreeWidgetItem *renamed = nullptr, const QString &newName = QString());
     bool OpenTree(const QString &path);
     void TreeIni();
     bool CreateAndLoadTree(const QString &path);

@@ -1,7 +1,8 @@
 // Renaming a node in place: the file or folder behind it is renamed at once, with the
 // comment side file of a picture or other file. The extension stays, so the kind of a
-// node never changes through a rename. The tree file follows through the one-second
-// timer: this handler runs before the tree control takes the new text over.
+// node never changes through a rename. The handler runs before the tree control takes the
+// new text over: it writes the tree file with the new name itself, and the one-second
+// timer's write then finds nothing left to change.
 
 #include "app/ui/mainwindow.h"
 
@@ -87,22 +88,22 @@ void TOrvaneF::TreeView1Edited(QTreeWidgetItem *node, QString &S)
         return;
     }
 
-    // The timer writes the new name later; a tree file that cannot be written now (read
-    // only, or never read) would go on naming a file the rename took away. TreeWrite
-    // reports why.
-    if (!TreeWrite()) {
+    // The tree file takes the new name first, then the disk; a disk that refuses gets the
+    // old name written back. A tree file that cannot be written (read only, or never read)
+    // stops the rename before anything moves; TreeWrite reports why.
+    if (!TSaveNode(NodeName) || !TreeWrite(node, S)) {
         S = NodeName;
         return;
     }
-    if (!TSaveNode(NodeName) || !renameNodeFile(oldPath, newPath)) {
-        S = NodeName;
-        return;
-    }
+    bool renamed = renameNodeFile(oldPath, newPath);
     // The file and its comment side file are one unit: when the side file is there but
     // cannot follow (reported by ReName), the file takes its old name again.
-    if (NodeKind >= KindImage && !renameNodeFile(oldPath + kSideSuffix, newPath + kSideSuffix)
-        && FExist(oldPath + kSideSuffix) && ReName(newPath, oldPath)) {
+    if (renamed && NodeKind >= KindImage && !renameNodeFile(oldPath + kSideSuffix, newPath + kSideSuffix)
+        && FExist(oldPath + kSideSuffix) && ReName(newPath, oldPath))
+        renamed = false;
+    if (!renamed) {
         S = NodeName;
+        TreeWrite();
         return;
     }
     NodeName = S;

@@ -479,8 +479,9 @@ INSTANTIATE_TEST_SUITE_P(Commands, DiskFaults, ::testing::Range(0, int(commands(
                              return name.toStdString();
                          });
 
-// A rename's tree file is written by the timer: a failure there is reported once, tried
-// again each second, and the tree file catches up once the disk allows.
+// A rename's tree file is written at once; the timer's write after it finds nothing to
+// change, unless the file went meanwhile: then a failure to make it again is reported
+// once, tried again each second, and the tree file catches up once the disk allows.
 TEST(DiskFaultsTimer, AFailedTimerWriteIsRetriedAndReportedOnce)
 {
     FaultTree fx;
@@ -490,7 +491,17 @@ TEST(DiskFaultsTimer, AFailedTimerWriteIsRetriedAndReportedOnce)
     fx.w().TreeView1Edited(fx.item(1), s);
     fx.item(1)->setText(0, s);
     ASSERT_TRUE(TreeDirty);
+    EXPECT_EQ(screenTree(fx.w()), fileTree());
     fx.ui.clear();
+    {
+        FileFaults::Scope full(Operation::Write, ENOSPC);
+        fx.w().Timer1Timer(); // nothing to write: the fault never fires
+    }
+    EXPECT_FALSE(TreeDirty);
+    EXPECT_EQ(fx.ui.count(QStringLiteral("report")), 0);
+
+    TreeDirty = true;
+    ASSERT_TRUE(QFile::remove(fx.treePath)); // behind the program's back
     {
         FileFaults::Scope full(Operation::Write, ENOSPC);
         fx.w().Timer1Timer();

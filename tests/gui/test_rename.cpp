@@ -49,23 +49,26 @@ struct RenameTree : WindowFixture {
     }
 };
 
-TEST(RenameNode, FileIsRenamedAndTheTreeFileFollowsWithinASecond)
+// The tree file names the new file before the disk changes, so that a program stopped
+// once the file is renamed leaves no node naming a file that is gone; the timer then
+// finds nothing left to write.
+TEST(RenameNode, FileIsRenamedAndTheTreeFileNamesItAtOnce)
 {
     RenameTree fx;
-    const QByteArray before = fx.treeFile();
+    const QByteArray renamed("b.TXT\r\nc.TXT\r\npic.bmp\r\nabc\r\n\tin.TXT\r\nversion.2\r\ndoc.pdf\r\n");
     fx.rename(0, QStringLiteral("b.TXT"));
     EXPECT_FALSE(fx.w().LabelEditing);
     EXPECT_EQ(fx.item(0)->text(0), QStringLiteral("b.TXT"));
     EXPECT_EQ(NodeName, QStringLiteral("b.TXT"));
     EXPECT_FALSE(fx.dir.exists(QStringLiteral("docs/a.TXT")));
     EXPECT_EQ(fx.dir.read(QStringLiteral("docs/b.TXT")), QByteArray("a"));
+    EXPECT_EQ(fx.treeFile(), renamed);
     EXPECT_TRUE(TreeDirty);
-    EXPECT_EQ(fx.treeFile(), before); // left to the timer
 
     QSignalSpy tick(fx.w().Timer1, &QTimer::timeout);
     ASSERT_TRUE(tick.wait(2500));
     EXPECT_FALSE(TreeDirty);
-    EXPECT_EQ(fx.treeFile(), QByteArray("b.TXT\r\nc.TXT\r\npic.bmp\r\nabc\r\n\tin.TXT\r\nversion.2\r\ndoc.pdf\r\n"));
+    EXPECT_EQ(fx.treeFile(), renamed);
 }
 
 TEST(RenameNode, PendingRenameIsWrittenAtClose)
@@ -241,7 +244,9 @@ TEST(RenameNode, FileSystemRefusalShowsReNamesMessage)
     fx.w().TreeView1->expandAll();
     const QString folder = fx.dir.file(QStringLiteral("docs/abc"));
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QByteArray before = fx.treeFile();
     fx.rename(4, QStringLiteral("out.TXT"));
+    EXPECT_EQ(fx.treeFile(), before); // the new name it took first is taken back
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(fx.ui.texts(QStringLiteral("message")),
               QStringList{QStringLiteral("ﾌｧｲﾙ名の変更に失敗 [") + folder + QStringLiteral("/in.TXT]->[") + folder

@@ -50,7 +50,7 @@ void TOrvaneF::fillTree(const QList<TreeLine> &nodes)
     TreeView1->addTopLevelItems(roots);
 }
 
-bool TOrvaneF::TreeWrite()
+bool TOrvaneF::TreeWrite(const QTreeWidgetItem *renamed, const QString &newName)
 {
     // Said once, when the read failed; every later write is refused without a word.
     if (m_treeReadFailed)
@@ -58,7 +58,11 @@ bool TOrvaneF::TreeWrite()
     // Straight from the tree control into the file's bytes: a large tree is not copied
     // into a list of lines first.
     TreeWriter writer(qsizetype(nodeCount()) * 32);
-    TreeView1->forEachNode([&writer](QTreeWidgetItem *item, int level) {
+    TreeView1->forEachNode([&](QTreeWidgetItem *item, int level) {
+        if (item == renamed) {
+            writer.add(level, newName);
+            return;
+        }
         const QVariant raw = item->data(0, RawNameRole);
         writer.add(level, item->text(0), raw.isValid() ? raw.toByteArray() : QByteArray());
     });
@@ -82,6 +86,9 @@ bool TOrvaneF::TreeWrite()
                                  .arg(TreeFileName));
         return false;
     }
+    // Nothing to write: the file holds these very bytes already.
+    if (m_treeFileKnown && now.ok && now.bytes == m_treeFileBytes && out.bytes == m_treeFileBytes)
+        return true;
     if (m_treeDropsBytes && !keepOriginalTreeFile())
         return false;
     QString error;
