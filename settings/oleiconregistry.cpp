@@ -35,6 +35,21 @@ QString iconFileName(int k, const char *suffix)
     return QStringLiteral("ExImage%1.%2").arg(k).arg(QLatin1String(suffix));
 }
 
+// The highest k for which the section has an "Ext"k or "Exp"k key (at most MaxEntries).
+int lastEntryNamed(const IniFile &ini)
+{
+    int last = 0;
+    for (const QString &key : ini.keyNames(kSection)) {
+        if (!key.startsWith(u"Ext", Qt::CaseInsensitive) && !key.startsWith(u"Exp", Qt::CaseInsensitive))
+            continue;
+        bool ok = false;
+        const int k = key.mid(3).toInt(&ok);
+        if (ok && k > last && k <= MaxEntries && QString::number(k) == key.mid(3))
+            last = k;
+    }
+    return last;
+}
+
 } // namespace
 
 QString commaText(const QString &comment)
@@ -118,7 +133,9 @@ QList<OleIconEntry> load()
         return entries;
     const IniFile ini(path);
     const ResFiles res;
-    const int count = qMin(ini.readInteger(kSection, QStringLiteral("Count"), -1), MaxEntries);
+    // Entries past the last one the file names are not made up: a damaged "Count" would
+    // otherwise fill the page with thousands of empty rows, each looked for on the disk.
+    const int count = qMin(ini.readInteger(kSection, QStringLiteral("Count"), -1), lastEntryNamed(ini));
     for (int k = 1; k <= count; ++k) {
         OleIconEntry e;
         e.ext = ini.readString(kSection, QStringLiteral("Ext%1").arg(k));

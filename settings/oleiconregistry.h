@@ -59,7 +59,8 @@ QImage iconOf(int k);
 QImage iconOf(int k, const ResFiles &res);
 
 // Every entry of the registry file; empty when the file is missing. A missing or
-// non-numeric "Count" means no entries.
+// non-numeric "Count" means no entries; entries past the last "Ext"k or "Exp"k key the
+// file holds are not made up, whatever "Count" says.
 QList<OleIconEntry> load();
 
 // Writes the registry: the icon files "ExImage"k".Ico" renumbered in row order (earlier

@@ -161,18 +161,34 @@ TEST(OleIconRegistry, MissingFileOrCountMeansNoEntries)
     }
 }
 
-TEST(OleIconRegistry, ADamagedCountLoadsNoMoreThan4096Entries)
+TEST(OleIconRegistry, ACountLoadsNoEntriesPastTheLastOneTheFileNames)
 {
-    // "Count=8888861" over two lines of other sections: every entry is empty and shows
-    // the placeholder, and the Res folder is listed once, not once for each of them.
-    Registry r;
-    r.dir.createFile(QStringLiteral("exe/Res/OLEFEX.ini"), foundInput(QStringLiteral("olefex_huge_count.ini")));
-    const QImage placeholder = IconImage::fromIconFile(r.dir.read(QStringLiteral("exe/Res/NULL.ico")));
-    const QList<OleIconEntry> entries = OleIconRegistry::load();
-    ASSERT_EQ(entries.size(), 4096);
-    for (const OleIconEntry &e : {entries.first(), entries.last()}) {
-        EXPECT_EQ(e.ext, QString());
-        EXPECT_EQ(e.icon, placeholder);
+    // "Count=8888861" in 58 bytes (found by fuzzing: 4,096 empty entries, each looked for
+    // on the disk, took over a second) names no entry at all.
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        QStringList exts;
+    };
+    const Case cases[] = {
+        {"damaged count, no entries", foundInput(QStringLiteral("olefex_huge_count.ini")), {}},
+        {"damaged count found again", foundInput(QStringLiteral("olefex_count_timeout.ini")), {}},
+        {"count past the entries", "[OLEIcon]\r\nCount=5\r\nExt1=PDF\r\nExp1=a\r\nExt2=DOC\r\n",
+         {QStringLiteral("PDF"), QStringLiteral("DOC")}},
+        {"count before the entries", "[OLEIcon]\r\nCount=2\r\nExt1=PDF\r\nExt2=DOC\r\nExt3=XLS\r\n",
+         {QStringLiteral("PDF"), QStringLiteral("DOC")}},
+        {"a gap keeps its empty entries", "[OLEIcon]\r\nCount=3\r\nexp3=c\r\nExt01=X\r\n",
+         {QString(), QString(), QString()}},
+        {"keys of other sections do not count", "[OLEIcon]\r\nCount=9\r\nExt1=PDF\r\n[Other]\r\nExt9=Z\r\n",
+         {QStringLiteral("PDF")}},
+    };
+    for (const Case &c : cases) {
+        Registry r;
+        r.dir.createFile(QStringLiteral("exe/Res/OLEFEX.ini"), c.bytes);
+        QStringList exts;
+        for (const OleIconEntry &e : OleIconRegistry::load())
+            exts.append(e.ext);
+        EXPECT_EQ(exts, c.exts) << c.what;
     }
 }
 
