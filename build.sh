@@ -3,7 +3,8 @@
 #   ./build.sh run    install what is missing, build, start the application
 #   ./build.sh test   install what is missing, build, run every test, then each fuzz target 15 s
 #   ./build.sh deb    install what is missing, build, make the Debian package in the build folder
-#   ./build.sh fuzz [SECONDS]   build the fuzz targets (clang) and run each SECONDS (default 60)
+#   ./build.sh fuzz [SECONDS [TARGET...]]   build the fuzz targets (clang) and run each (or the
+#                                           named ones) SECONDS (default 60)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -24,7 +25,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 if [ "${1:-run}" = fuzz ]; then
-  exec fuzz/run.sh "${2:-60}"
+  exec fuzz/run.sh "${2:-60}" "${@:3}"
 fi
 
 build_dir=${ORVANE_BUILD_DIR:-build}

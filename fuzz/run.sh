@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang: libFuzzer, AddressSanitizer, UBSan) in their own build
-# folder and runs each for SECONDS (default 60), two at a time. New inputs that reach new
+# folder and runs each for SECONDS (default 60), two at a time; TARGET names after SECONDS
+# (e.g. fuzz_inifile) run only those. New inputs that reach new
 # code go to BUILD/corpus/<target> (the seeds in fuzz/corpus/<target> are only read);
 # a crash, a hang over 1 s, a leak or a sanitizer report is kept in BUILD/findings/<target>
 # and makes the run fail. Prints each target's executions and coverage.
@@ -17,6 +18,12 @@ targets=()
 for src in fuzz/fuzz_*.cpp; do
   targets+=("$(basename "$src" .cpp)")
 done
+if [ $# -gt 1 ]; then
+  for t in "${@:2}"; do
+    [ -f "fuzz/$t.cpp" ] || { echo "no fuzz target $t" >&2; exit 2; }
+  done
+  targets=("${@:2}")
+fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
