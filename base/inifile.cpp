@@ -248,6 +248,26 @@ QStringList IniFile::keyNames(const QString &section) const
     return names;
 }
 
+int IniFile::highestNumberedKey(const QString &section, const QString &prefix) const
+{
+    int highest = 0;
+    const int header = findSection(section);
+    if (header < 0)
+        return highest;
+    const int end = sectionEnd(header);
+    for (int i = header + 1; i < end; ++i) {
+        const Line &l = m_lines[size_t(i)];
+        if (l.kind != Kind::Entry || !l.name.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        const QStringView digits = QStringView(l.name).mid(prefix.size());
+        bool ok = false;
+        const int k = digits.toInt(&ok);
+        if (ok && k > highest && digits.at(0) != u'0' && digits.at(0).isDigit())
+            highest = k;
+    }
+    return highest;
+}
+
 QStringList IniFile::sectionLines(const QString &section) const
 {
     QStringList lines;

@@ -52,6 +52,10 @@ public:
     QStringList sectionNames() const;
     // Names of the keys of a section, in file order, as spelt in the file (duplicates once).
     QStringList keyNames(const QString &section) const;
+    // The highest k >= 1 for which the section has a key `prefix` + k (k in decimal, no
+    // leading zero; the prefix without regard to case, as keys are looked up), 0 when it
+    // has none. A count stored in a file promises no more numbered keys than this.
+    int highestNumberedKey(const QString &section, const QString &prefix) const;
     // The lines of a section as the profile routines hand them out: every entry and
     // every other non-blank line that is not a comment, trimmed, in file order.
     QStringList sectionLines(const QString &section) const;

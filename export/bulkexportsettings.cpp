@@ -73,7 +73,10 @@ BulkExportSettings load(const QString &readPath, const QString &writePath, QStri
     s.page = ini.readBool(kSection, QStringLiteral("PAGE"), false);
     s.pageL = std::clamp(ini.readInteger(kSection, QStringLiteral("PAGEL"), 0), 0, 100);
     s.mokuji = ini.readBool(kSection, QStringLiteral("MOKUJI"), false);
-    const int sepaCount = ini.readInteger(kSection, QStringLiteral("SEPA0"), 0);
+    // Separators past the last "SEPA"n key the file holds are not made up: a damaged count
+    // would otherwise be read, and saved again, as that many empty lines.
+    const int sepaCount = qMin(ini.readInteger(kSection, QStringLiteral("SEPA0"), 0),
+                               ini.highestNumberedKey(kSection, QStringLiteral("SEPA")));
     for (int i = 1; i <= sepaCount; ++i)
         s.sepa.append(ini.readString(kSection, QStringLiteral("SEPA") + QString::number(i)));
 

@@ -38,16 +38,9 @@ QString iconFileName(int k, const char *suffix)
 // The highest k for which the section has an "Ext"k or "Exp"k key (at most MaxEntries).
 int lastEntryNamed(const IniFile &ini)
 {
-    int last = 0;
-    for (const QString &key : ini.keyNames(kSection)) {
-        if (!key.startsWith(u"Ext", Qt::CaseInsensitive) && !key.startsWith(u"Exp", Qt::CaseInsensitive))
-            continue;
-        bool ok = false;
-        const int k = key.mid(3).toInt(&ok);
-        if (ok && k > last && k <= MaxEntries && QString::number(k) == key.mid(3))
-            last = k;
-    }
-    return last;
+    return qMin(qMax(ini.highestNumberedKey(kSection, QStringLiteral("Ext")),
+                     ini.highestNumberedKey(kSection, QStringLiteral("Exp"))),
+                MaxEntries);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "base/inifile.h"
 #include "export/bulkexportsettings.h"
+#include "support/foundinputs.h"
 #include "support/testdir.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,37 @@ TEST(BTxtOutIni, AfterBodyLinesAndUserStylesSurviveARoundTrip)
     const IniFile ini(path);
     EXPECT_EQ(ini.readString(QStringLiteral("OUTLINE"), QStringLiteral("SEPA3")), QStringLiteral("end"));
     EXPECT_EQ(BTxtOutIni::load(path, path).sepa, QStringList{QStringLiteral("only")});
+}
+
+// "SEPA0" counts the after-body lines; a count past the last "SEPA"n key the file holds
+// makes up no empty lines (found by fuzzing: "SEPA0=118030" in 233 bytes was read, and
+// saved again, as 118,030 lines, each looked up in the whole file: minutes).
+TEST(BTxtOutIni, AfterBodyLinesAreNotMadeUpPastTheLastKey)
+{
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        QStringList sepa;
+    };
+    const Case cases[] = {
+        {"count past the keys", "[OUTLINE]\r\nSEPA0=5\r\nSEPA1=a\r\nSEPA2=\r\n", {QStringLiteral("a"), QString()}},
+        {"count before the keys", "[OUTLINE]\r\nSEPA0=1\r\nSEPA1=a\r\nSEPA2=b\r\n", {QStringLiteral("a")}},
+        {"a gap keeps its empty line", "[OUTLINE]\r\nSEPA0=3\r\nSEPA3=c\r\n", {QString(), QString(), QStringLiteral("c")}},
+        {"keys of another section", "[OUTLINE]\r\nSEPA0=2\r\n[X]\r\nSEPA2=b\r\n", {}},
+    };
+    for (const Case &c : cases) {
+        TestDir dir;
+        dir.createFile(QStringLiteral("BTxtOut.Ini"), c.bytes);
+        EXPECT_EQ(BTxtOutIni::load(dir.file(QStringLiteral("BTxtOut.Ini")), QString()).sepa, c.sepa) << c.what;
+    }
+
+    TestDir dir;
+    dir.createFile(QStringLiteral("BTxtOut.Ini"), foundInput(QStringLiteral("btxtout_sepa_count.ini")));
+    const QString path = dir.file(QStringLiteral("BTxtOut.Ini"));
+    const BulkExportSettings s = BTxtOutIni::load(path, QString());
+    EXPECT_LE(s.sepa.size(), 1);
+    ASSERT_TRUE(BTxtOutIni::save(path, path, s));
+    EXPECT_EQ(BTxtOutIni::load(path, QString()).sepa, s.sepa);
 }
 
 TEST(BTxtOutIni, ACopyWrittenElsewhereKeepsEveryLineOfTheFileRead)

@@ -167,6 +167,28 @@ TEST(IniFileRead, SectionsKeysAndLines)
     EXPECT_FALSE(ini.hasKey("section1", "name3"));
 }
 
+TEST(IniFileRead, HighestNumberedKey)
+{
+    TestDir dir;
+    dir.createFile("a.ini", crlf("[S]\nExt1=a\nEXT7=b\next03=c\nExt12x=d\nExt=e\nExt+20=f\nExp9=g\nExt0=h\n"
+                                 "[T]\nExt99=i\n"));
+    const IniFile ini(dir.file("a.ini"));
+    struct Case {
+        const char *section;
+        const char *prefix;
+        int highest;
+    };
+    const Case cases[] = {
+        {"S", "Ext", 7},   // case of the prefix ignored; "03", "12x", "", "+20", "0" are no numbers of keys
+        {"s", "exp", 9},
+        {"S", "SEPA", 0},  // no key of that name
+        {"T", "Ext", 99},  // each section on its own
+        {"U", "Ext", 0},   // no section
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ini.highestNumberedKey(c.section, c.prefix), c.highest) << c.section << " " << c.prefix;
+}
+
 namespace {
 
 struct Write {
