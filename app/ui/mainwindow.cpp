@@ -2,6 +2,8 @@
 
 #include "app/ui/mainwindow.h"
 
+#include <utility>
+
 #include "base/appsettings.h"
 #include "base/globals.h"
 #include "settings/templatestore.h"
@@ -100,6 +102,16 @@ void TOrvaneF::Timer1Timer()
 {
     if (!TreeDirty)
         return;
+    // The rename wrote the tree file with its new name already: when the control has
+    // done nothing since but take that name over, there is nothing left to write.
+    const int renamed = std::exchange(m_renameWritten, -1);
+    if (renamed >= 0 && !m_timerWriteFailed && TreeView1->changeCount() == m_treeWrittenAt + 1) {
+        const QTreeWidgetItem *node = nodeAt(renamed);
+        if (node && node->text(0) == m_renameWrittenAs) {
+            TreeDirty = false;
+            return;
+        }
+    }
     // The renamed file is on disk and only the tree file lags behind: a write that fails
     // is tried again each second, and reported the first time only.
     m_quietTreeWrite = m_timerWriteFailed;

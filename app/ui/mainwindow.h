@@ -429,6 +429,11 @@ private:
     // (retried each second, reported once).
     QByteArray m_treeFileBytes;
     bool m_treeFileKnown = false;
+    // The tree control's change count when the tree file last took its bytes from it, and
+    // a rename written there before the control took the new name over.
+    quint64 m_treeWrittenAt = 0;
+    int m_renameWritten = -1; // the renamed node's absolute index, -1 for none
+    QString m_renameWrittenAs;
     bool m_timerWriteFailed = false;
     bool m_quietTreeWrite = false;
 };

@@ -108,4 +108,6 @@ void TOrvaneF::TreeView1Edited(QTreeWidgetItem *node, QString &S)
     }
     NodeName = S;
     TreeDirty = true;
+    m_renameWritten = absoluteIndexOf(node);
+    m_renameWrittenAs = S;
 }

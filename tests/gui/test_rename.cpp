@@ -71,6 +71,25 @@ TEST(RenameNode, FileIsRenamedAndTheTreeFileNamesItAtOnce)
     EXPECT_EQ(fx.treeFile(), renamed);
 }
 
+// The timer leaves the tree file alone only when the control has done nothing since the
+// rename's own write but take the new name over; any other change is written.
+TEST(RenameNode, TheTimerStillWritesAChangeMadeAfterTheRename)
+{
+    RenameTree fx;
+    fx.w().Timer1->stop();
+    fx.rename(0, QStringLiteral("b.TXT"));
+    fx.item(1)->setText(0, QStringLiteral("changed.TXT")); // a change no command wrote
+    fx.w().Timer1Timer();
+    EXPECT_FALSE(TreeDirty);
+    EXPECT_EQ(fx.treeFile(), QByteArray("b.TXT\r\nchanged.TXT\r\npic.bmp\r\nabc\r\n\tin.TXT\r\nversion.2\r\ndoc.pdf\r\n"));
+
+    // The control did not take the name over: the tree file follows what it shows.
+    fx.rename(0, QStringLiteral("d.TXT"));
+    fx.item(0)->setText(0, QStringLiteral("b.TXT"));
+    fx.w().Timer1Timer();
+    EXPECT_TRUE(fx.treeFile().startsWith("b.TXT\r\n")) << fx.treeFile().constData();
+}
+
 TEST(RenameNode, PendingRenameIsWrittenAtClose)
 {
     RenameTree fx;

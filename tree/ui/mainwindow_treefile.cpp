@@ -34,6 +34,7 @@ const QString kOrvanFilterNew = QStringLiteral("Orvanファイル (*.Orvan)");
 
 void TOrvaneF::fillTree(const QList<TreeLine> &nodes)
 {
+    m_renameWritten = -1;
     QList<QTreeWidgetItem *> roots;
     QList<QTreeWidgetItem *> lastAtLevel;
     for (const TreeLine &line : nodes) {
@@ -55,6 +56,7 @@ bool TOrvaneF::TreeWrite(const QTreeWidgetItem *renamed, const QString &newName)
     // Said once, when the read failed; every later write is refused without a word.
     if (m_treeReadFailed)
         return false;
+    m_renameWritten = -1; // whatever this write does, the tree file follows the control from here
     // Straight from the tree control into the file's bytes: a large tree is not copied
     // into a list of lines first.
     TreeWriter writer(qsizetype(nodeCount()) * 32);
@@ -87,8 +89,10 @@ bool TOrvaneF::TreeWrite(const QTreeWidgetItem *renamed, const QString &newName)
         return false;
     }
     // Nothing to write: the file holds these very bytes already.
-    if (m_treeFileKnown && now.ok && now.bytes == m_treeFileBytes && out.bytes == m_treeFileBytes)
+    if (m_treeFileKnown && now.ok && now.bytes == m_treeFileBytes && out.bytes == m_treeFileBytes) {
+        m_treeWrittenAt = TreeView1->changeCount();
         return true;
+    }
     if (m_treeDropsBytes && !keepOriginalTreeFile())
         return false;
     QString error;
@@ -101,6 +105,7 @@ bool TOrvaneF::TreeWrite(const QTreeWidgetItem *renamed, const QString &newName)
         ui().showMessage(QStringLiteral("Treeﾌｧｲﾙ %1 が削除されていたため、表示中のツリーで作り直しました。").arg(TreeFileName));
     m_treeFileBytes = out.bytes;
     m_treeFileKnown = true;
+    m_treeWrittenAt = TreeView1->changeCount();
     return true;
 }
 

@@ -74,6 +74,13 @@ NodeTreeWidget::NodeTreeWidget(QWidget *parent)
             forgetSubtree(p->child(row));
         forgetUpwards(p);
     });
+    auto count = [this] { ++m_changes; };
+    connect(m, &QAbstractItemModel::rowsInserted, this, count);
+    connect(m, &QAbstractItemModel::rowsRemoved, this, count);
+    connect(m, &QAbstractItemModel::rowsMoved, this, count);
+    connect(m, &QAbstractItemModel::dataChanged, this, count);
+    connect(m, &QAbstractItemModel::layoutChanged, this, count);
+    connect(m, &QAbstractItemModel::modelReset, this, count);
     auto forgetAll = [this] { m_subtreeSize.clear(); };
     connect(m, &QAbstractItemModel::modelAboutToBeReset, this, forgetAll);
     connect(m, &QAbstractItemModel::rowsMoved, this, forgetAll);

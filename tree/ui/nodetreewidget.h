@@ -63,6 +63,9 @@ public:
     QTreeWidgetItem *findByPath(const QStringList &ancestors, const QString &name) const;
     // Visits every node in pre-order with its level (0 for a top-level node).
     void forEachNode(const std::function<void(QTreeWidgetItem *, int level)> &visit) const;
+    // Counts every change of the items (added, removed, moved, any data changed): equal
+    // counts mean an unchanged tree.
+    quint64 changeCount() const { return m_changes; }
 
 signals:
     void mouseUp();
@@ -84,4 +87,5 @@ private:
 
     mutable QHash<const QTreeWidgetItem *, int> m_subtreeSize;
     const QList<QIcon> *m_nodeIcons = nullptr;
+    quint64 m_changes = 0;
 };
