@@ -183,7 +183,7 @@ int main(int argc, char **argv)
     // at every run, so that a reused folder never holds them already.
     const QString stamp = QString::number(QDateTime::currentMSecsSinceEpoch());
     QString renameStatus;
-    measure("rename in place (tree file written by the timer)", 50, [&](int) { click(memoA); }, [&](int run) {
+    measure("rename in place (with the timer's run after it)", 50, [&](int) { click(memoA); }, [&](int run) {
         QString name = QStringLiteral("改名%1_%2.txt").arg(stamp).arg(run);
         w.TreeView1Edited(memoA, name);
         memoA->setText(0, name);
