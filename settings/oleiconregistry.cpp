@@ -11,7 +11,10 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <optional>
+#include <set>
 #include <sys/stat.h>
+#include <utility>
 
 QStringList OleIconExtList;
 
@@ -200,22 +203,25 @@ bool save(const QList<OleIconEntry> &entries, QString *error)
         }
     }
     DiskFile::flushFolder(res.path());
-    // On a file system that ignores case, "ExImage1.ico" may be the new "ExImage1.Ico".
-    auto isCurrent = [&](const QString &name) {
+    // The files the registry now names, by identity: on a file system that ignores case,
+    // "ExImage1.ico" may be the new "ExImage1.Ico" under another spelling.
+    auto identity = [&](const QString &name) -> std::optional<std::pair<dev_t, ino_t>> {
         struct stat st;
         if (::stat(QFile::encodeName(res.filePath(name)).constData(), &st) != 0)
-            return false;
-        for (const QString &c : std::as_const(current)) {
-            struct stat cs;
-            if (::stat(QFile::encodeName(res.filePath(c)).constData(), &cs) == 0 && cs.st_dev == st.st_dev
-                && cs.st_ino == st.st_ino)
-                return true;
-        }
-        return false;
+            return std::nullopt;
+        return std::pair(st.st_dev, st.st_ino);
     };
-    for (const QString &name : old)
-        if (!current.contains(name) && !isCurrent(name) && !QFile::remove(res.filePath(name)))
+    std::set<std::pair<dev_t, ino_t>> named;
+    for (const QString &name : std::as_const(current))
+        if (const auto id = identity(name))
+            named.insert(*id);
+    for (const QString &name : old) {
+        const auto id = identity(name);
+        if (id && named.count(*id))
+            continue;
+        if (!QFile::remove(res.filePath(name)))
             problems.append(res.filePath(name) + QStringLiteral(" を削除できません。"));
+    }
     if (!problems.isEmpty()) {
         if (error)
             *error = problems.join(u'\r');

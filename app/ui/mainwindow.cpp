@@ -2,8 +2,6 @@
 
 #include "app/ui/mainwindow.h"
 
-#include <utility>
-
 #include "base/appsettings.h"
 #include "base/globals.h"
 #include "settings/templatestore.h"
@@ -16,6 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+
+#include <utility>
 
 TOrvaneF::TOrvaneF(const QString &executablePath, const QStringList &args, QWidget *parent)
     : QMainWindow(parent)

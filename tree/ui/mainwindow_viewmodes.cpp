@@ -4,8 +4,6 @@
 
 #include "app/ui/mainwindow.h"
 
-#include <QSignalBlocker>
-
 #include "base/appsettings.h"
 #include "base/diskfile.h"
 #include "base/globals.h"
@@ -17,6 +15,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 namespace {
