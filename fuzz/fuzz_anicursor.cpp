@@ -1,7 +1,7 @@
 // Animated cursor files ("Res/Ac.ani" may be replaced by any file).
 
 #include "fuzzsupport.h"
-#include "tree/anicursor.h"
+#include "formats/anicursor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

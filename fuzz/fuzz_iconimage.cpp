@@ -3,7 +3,7 @@
 // stored as an icon file it reads back from.
 
 #include "fuzzsupport.h"
-#include "settings/iconimage.h"
+#include "formats/iconimage.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The JPEG decoder.
 
 #include "fuzzsupport.h"
-#include "tree/jpegdecoder.h"
+#include "formats/jpegdecoder.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 // Resources of Windows program files: the resource tree and the version strings.
 
 #include "fuzzsupport.h"
-#include "nodeops/peresources.h"
+#include "formats/peresources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

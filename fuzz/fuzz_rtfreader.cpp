@@ -1,7 +1,7 @@
 // The RTF reader on any bytes (rich text of other programs, or text that is not RTF).
 
 #include "fuzzsupport.h"
-#include "tree/rtfreader.h"
+#include "formats/rtf/rtfreader.h"
 
 #include <QTextDocument>
 

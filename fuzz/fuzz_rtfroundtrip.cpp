@@ -3,8 +3,8 @@
 // what it left out.
 
 #include "fuzzsupport.h"
-#include "tree/rtfreader.h"
-#include "tree/rtfwriter.h"
+#include "formats/rtf/rtfreader.h"
+#include "formats/rtf/rtfwriter.h"
 
 #include <QTextDocument>
 

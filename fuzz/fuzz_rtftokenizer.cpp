@@ -1,7 +1,7 @@
 // The RTF tokenizer: every token moves on, so any input ends.
 
 #include "fuzzsupport.h"
-#include "tree/rtftokenizer.h"
+#include "formats/rtf/rtftokenizer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -2,7 +2,7 @@
 
 #include "nodeops/functionu.h"
 
-#include "nodeops/peresources.h"
+#include "formats/peresources.h"
 
 #include <QFileInfo>
 

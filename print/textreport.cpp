@@ -4,7 +4,7 @@
 #include "base/fontchoice.h"
 #include "nodeops/functionu.h"
 #include "print/reportpage.h"
-#include "tree/rtfreader.h"
+#include "formats/rtf/rtfreader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>

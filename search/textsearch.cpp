@@ -9,7 +9,7 @@
 #include "tree/nodekind.h"
 #include "tree/nodepath.h"
 #include "tree/preorderkinds.h"
-#include "tree/rtfreader.h"
+#include "formats/rtf/rtfreader.h"
 
 #include <QFileInfo>
 #include <QTextDocument>

@@ -4,7 +4,7 @@
 #include "base/inifile.h"
 #include "base/programfiles.h"
 #include "base/uiport.h"
-#include "settings/iconimage.h"
+#include "formats/iconimage.h"
 
 #include <QDir>
 #include <QFile>

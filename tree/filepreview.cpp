@@ -2,7 +2,7 @@
 
 #include "base/diskfile.h"
 #include "tree/guardedtext.h"
-#include "tree/jpegdecoder.h"
+#include "formats/jpegdecoder.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -2,8 +2,8 @@
 
 #include "base/diskfile.h"
 #include "base/uiport.h"
-#include "tree/rtfreader.h"
-#include "tree/rtfwriter.h"
+#include "formats/rtf/rtfreader.h"
+#include "formats/rtf/rtfwriter.h"
 
 #include <QFileInfo>
 #include <QTextDocument>

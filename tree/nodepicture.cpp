@@ -1,7 +1,7 @@
 #include "tree/nodepicture.h"
 
 #include "base/diskfile.h"
-#include "tree/jpegdecoder.h"
+#include "formats/jpegdecoder.h"
 #include "tree/nodekind.h"
 #include "tree/nodepath.h"
 

@@ -5,7 +5,7 @@
 #include "base/appsettings.h"
 #include "base/globals.h"
 #include "settings/templatestore.h"
-#include "tree/anicursor.h"
+#include "formats/anicursor.h"
 #include "tree/ui/nodetreewidget.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "settings/ui/oleiconpage.h"
 
 #include "base/uiport.h"
-#include "settings/iconimage.h"
+#include "formats/iconimage.h"
 #include "settings/ui/upperlineedit.h"
 
 #include <QFileInfo>

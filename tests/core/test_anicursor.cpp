@@ -1,7 +1,7 @@
 // Animated cursors: the shipped busy cursor parses; damaged files are refused whole.
 
 #include "support/foundinputs.h"
-#include "tree/anicursor.h"
+#include "formats/anicursor.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // The program files are built here byte by byte (support/peimage.h).
 
 #include "nodeops/functionu.h"
-#include "nodeops/peresources.h"
+#include "formats/peresources.h"
 #include "support/foundinputs.h"
 #include "support/peimage.h"
 #include "support/testdir.h"

@@ -1,8 +1,8 @@
 // Registry icons taken out of program files, icon files and pictures, always 16 x 16,
 // and stored as standard icon files.
 
-#include "settings/iconimage.h"
-#include "nodeops/peresources.h"
+#include "formats/iconimage.h"
+#include "formats/peresources.h"
 #include "support/peimage.h"
 #include "support/foundinputs.h"
 #include "support/testdir.h"

@@ -3,7 +3,7 @@
 #include "support/foundinputs.h"
 #include "support/picturefixtures.h"
 #include "support/testdir.h"
-#include "tree/jpegdecoder.h"
+#include "formats/jpegdecoder.h"
 #include "tree/nodekind.h"
 #include "tree/nodepicture.h"
 

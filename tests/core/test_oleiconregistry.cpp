@@ -4,7 +4,7 @@
 
 #include "base/globals.h"
 #include "base/sjiscodec.h"
-#include "settings/iconimage.h"
+#include "formats/iconimage.h"
 #include "settings/oleiconregistry.h"
 #include "support/foundinputs.h"
 #include "support/recordingui.h"

@@ -1,8 +1,8 @@
 // Reading RTF as the Windows rich-edit control and word processors write it.
 
 #include "support/foundinputs.h"
-#include "tree/rtfformat.h"
-#include "tree/rtfreader.h"
+#include "formats/rtf/rtfformat.h"
+#include "formats/rtf/rtfreader.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -3,9 +3,9 @@
 
 #include "base/sjiscodec.h"
 #include "support/foundinputs.h"
-#include "tree/rtfformat.h"
-#include "tree/rtfreader.h"
-#include "tree/rtfwriter.h"
+#include "formats/rtf/rtfformat.h"
+#include "formats/rtf/rtfreader.h"
+#include "formats/rtf/rtfwriter.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

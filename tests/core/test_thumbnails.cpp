@@ -7,7 +7,7 @@
 #include "print/thumblist.h"
 #include "support/picturefixtures.h"
 #include "support/testdir.h"
-#include "tree/jpegdecoder.h"
+#include "formats/jpegdecoder.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

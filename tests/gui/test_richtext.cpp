@@ -4,8 +4,8 @@
 
 #include "base/globals.h"
 #include "support/windowfixture.h"
-#include "tree/rtfformat.h"
-#include "tree/rtfreader.h"
+#include "formats/rtf/rtfformat.h"
+#include "formats/rtf/rtfreader.h"
 
 #include <QDateTime>
 #include <QDir>

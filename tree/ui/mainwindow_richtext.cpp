@@ -6,7 +6,7 @@
 #include "base/diskfile.h"
 #include "base/globals.h"
 #include "base/uiport.h"
-#include "tree/rtfwriter.h"
+#include "formats/rtf/rtfwriter.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 #include "base/memoryrelease.h"
 #include "base/sjiscodec.h"
 #include "base/uiport.h"
-#include "tree/anicursor.h"
+#include "formats/anicursor.h"
 #include "tree/nodekind.h"
 #include "tree/nodepath.h"
 #include "tree/preorderkinds.h"

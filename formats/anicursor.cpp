@@ -1,4 +1,4 @@
-#include "tree/anicursor.h"
+#include "formats/anicursor.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "tree/rtftokenizer.h"
+#include "formats/rtf/rtftokenizer.h"
 
-#include "tree/rtfcodepage.h"
+#include "formats/rtf/rtfcodepage.h"
 
 #include <limits>
 

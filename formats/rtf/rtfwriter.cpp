@@ -1,8 +1,8 @@
-#include "tree/rtfwriter.h"
+#include "formats/rtf/rtfwriter.h"
 
 #include "base/sjiscodec.h"
-#include "tree/rtfcodepage.h"
-#include "tree/rtfformat.h"
+#include "formats/rtf/rtfcodepage.h"
+#include "formats/rtf/rtfformat.h"
 
 #include <QColor>
 #include <QTextBlock>

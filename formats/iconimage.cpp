@@ -1,7 +1,7 @@
-#include "settings/iconimage.h"
+#include "formats/iconimage.h"
 
 #include "base/diskfile.h"
-#include "nodeops/peresources.h"
+#include "formats/peresources.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,4 +1,4 @@
-#include "tree/rtfcodepage.h"
+#include "formats/rtf/rtfcodepage.h"
 
 #include "base/sjiscodec.h"
 

@@ -1,9 +1,9 @@
-#include "tree/rtfreader.h"
+#include "formats/rtf/rtfreader.h"
 
 #include "base/sjiscodec.h"
-#include "tree/rtfcodepage.h"
-#include "tree/rtfformat.h"
-#include "tree/rtftokenizer.h"
+#include "formats/rtf/rtfcodepage.h"
+#include "formats/rtf/rtfformat.h"
+#include "formats/rtf/rtftokenizer.h"
 
 #include <QColor>
 #include <QHash>

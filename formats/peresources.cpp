@@ -1,4 +1,4 @@
-#include "nodeops/peresources.h"
+#include "formats/peresources.h"
 
 #include <QFile>
 

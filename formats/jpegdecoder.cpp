@@ -1,4 +1,4 @@
-#include "tree/jpegdecoder.h"
+#include "formats/jpegdecoder.h"
 
 #include <csetjmp>
 #include <cstdio>
