@@ -420,6 +420,11 @@ private:
 
     // ---- a tree file holding bytes the tree cannot hold (tree/ui) ----
     bool keepOriginalTreeFile(); // copies TreeFileName beside itself under a dated name, and says where
+    // Puts these bytes into TreeFileName, the one way every command writes it: refused
+    // (and said) when another program changed the file since this window last read or
+    // wrote it; a file holding bytes the tree cannot hold is kept beside first; the
+    // record of the file's bytes follows. Nothing is written when the file holds them.
+    bool writeTreeFileBytes(const QByteArray &bytes);
     bool m_treeDropsBytes = false; // writing the tree would lose bytes of TreeFileName
     QByteArray m_treeAsRead;       // then: the tree as read, written out; equal bytes mean untouched
     BusyCursor *m_busyCursor = nullptr;

@@ -22,10 +22,11 @@ void TOrvaneF::FormDropFiles(const QStringList &paths)
     QTreeWidgetItem *anchorNode = TreeView1->currentItem();
     if (TreeView1->topLevelItemCount() == 0 || !anchorNode || paths.isEmpty())
         return;
-    // The file on disk must be the tree on screen: a tree that was not read whole is
-    // never written (TreeWrite says so), and a rename still waiting for the timer is
-    // written first.
-    if ((m_treeReadFailed || TreeDirty) && !TreeWrite())
+    // The lines go into the tree file by their place in the tree on screen, so the file
+    // must be that tree: a rename still waiting for the timer, or a change the file did
+    // not take, is written first. A tree that was not read whole, or a file another
+    // program changed, refuses (TreeWrite says why) before anything is copied.
+    if (!TreeWrite())
         return;
     TreeDirty = false;
     LoadBusyCursor();
@@ -35,20 +36,18 @@ void TOrvaneF::FormDropFiles(const QStringList &paths)
         return;
     }
     const QString destFolder = NodePaths::folderFsPath(BaseDir, GetPateNode(anchorNode));
-    const DiskFile::ReadResult file = DiskFile::read(TreeFileName);
-    if (destFolder.isEmpty() || !file.ok) {
+    if (destFolder.isEmpty()) {
         RestoreCursor();
-        if (!file.ok)
-            ui().reportError(file.error);
         return;
     }
 
-    const DropImportResult result = importDropped(paths, destFolder, file.bytes, sel);
+    // The tree file as this window last wrote it; the write below still refuses it when
+    // another program changed it in the meantime.
+    const DropImportResult result = importDropped(paths, destFolder, m_treeFileBytes, sel);
     if (result.added > 0) {
-        QString error;
-        if (!DiskFile::writeAtomic(TreeFileName, result.treeBytes, &error)) {
-            // The tree file does not name the copies: they are taken away again, so the
-            // folder holds no file without a node and the drop can be made again.
+        if (!writeTreeFileBytes(result.treeBytes)) {
+            // The tree file (reported) does not name the copies: they are taken away again,
+            // so the folder holds no file without a node and the drop can be made again.
             for (const QString &made : result.made) {
                 if (QFileInfo(made).isDir())
                     QDir(made).removeRecursively();
@@ -56,7 +55,6 @@ void TOrvaneF::FormDropFiles(const QStringList &paths)
                     QFile::remove(made);
             }
             RestoreCursor();
-            ui().reportError(error);
             return;
         }
         // Read back what was written: the tree, then the walk that gives every node its
