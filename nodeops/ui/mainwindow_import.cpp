@@ -74,12 +74,15 @@ void TOrvaneF::FormDropFiles(const QStringList &paths)
 
     if (!result.notCopied.isEmpty())
         ui().reportError(QStringLiteral("次のファイルを書き込めないため取り込みませんでした\r") + result.notCopied.join(u'\r'));
-    QStringList left;
-    for (const QString &p : result.unstorable)
-        left.append(p);
-    if (!left.isEmpty())
-        ui().showMessage(QStringLiteral("次の項目は名前をTreeﾌｧｲﾙに保存できないため取り込みませんでした\r") + left.join(u'\r'));
-    if (!result.intoItself.isEmpty())
-        ui().showMessage(QStringLiteral("次のフォルダーは取り込み先を含むため取り込みませんでした\r")
-                         + result.intoItself.join(u'\r'));
+    // Everything else left out is named in one message, by reason.
+    QStringList leftOut;
+    auto group = [&](const QString &why, const QStringList &items) {
+        if (!items.isEmpty())
+            leftOut.append(why + u'\r' + items.join(u'\r'));
+    };
+    group(QStringLiteral("次の項目は名前をTreeﾌｧｲﾙに保存できないため取り込みませんでした"), result.unstorable);
+    group(QStringLiteral("次の項目は同じ名前の項目を先に取り込んだため取り込みませんでした"), result.sameName);
+    group(QStringLiteral("次のフォルダーは取り込み先を含むため取り込みませんでした"), result.intoItself);
+    if (!leftOut.isEmpty())
+        ui().showMessage(leftOut.join(QStringLiteral("\r\r")));
 }

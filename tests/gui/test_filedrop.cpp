@@ -294,6 +294,33 @@ TEST(FileDrop, EveryTreeCommandWorksAfterAnImport)
     }
 }
 
+// Items dropped from a search window may come from different folders and share a name:
+// the first one has it, and the others are named in the one message with what else was
+// left out, never given a second node naming the same file.
+TEST(FileDrop, ASecondItemOfTheSameNameIsLeftOutAndNamed)
+{
+    DropTree fx;
+    fx.dir.createFile(QStringLiteral("other/a.txt"), "other a");
+    fx.dir.createFile(QStringLiteral("other/F/o.txt"), "other F");
+    fx.dir.createFile(QStringLiteral("src/bad😀.txt"), "e");
+    fx.click(1);
+    fx.dropOn(fx.w().TreeView1->viewport(),
+              {fx.src("a.txt"), fx.src("F"), fx.dir.file(QStringLiteral("other/a.txt")),
+               fx.dir.file(QStringLiteral("other/F")), fx.src("bad😀.txt")});
+    const QByteArray tree = fx.treeFile();
+    EXPECT_EQ(tree.count("\ta.txt\r\n"), 1) << tree.constData();
+    EXPECT_EQ(tree.count("\tF\r\n"), 1) << tree.constData();
+    EXPECT_FALSE(tree.contains("o.txt")) << tree.constData();
+    EXPECT_EQ(fx.dir.read(QStringLiteral("docs/Top/a.txt")), QByteArray("A\r\n"));
+    EXPECT_FALSE(fx.dir.exists(QStringLiteral("docs/Top/F/o.txt")));
+    const QStringList messages = fx.ui.texts(QStringLiteral("message"));
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+    for (const QString &left : {fx.dir.file(QStringLiteral("other/a.txt")), fx.dir.file(QStringLiteral("other/F")),
+                                fx.src("bad😀.txt")})
+        EXPECT_TRUE(messages[0].contains(left)) << left.toStdString();
+    EXPECT_FALSE(messages[0].contains(fx.src("a.txt")));
+}
+
 // A tree file holding text after a NUL (the tree cannot hold it) is kept beside under a
 // dated name before the import writes the file, as every other write of the tree does.
 TEST(FileDrop, ATreeFileWithBytesAfterANulIsKeptBesideFirst)
