@@ -101,10 +101,14 @@ DropImportResult importDropped(const QStringList &dropped, const QString &destFo
 
     QList<QByteArray> folderLines, fileLines;
     for (const Item &f : folders) {
+        const QString made = destFolder + f.name;
+        if (!MkDirChk(made)) {
+            result.notCopied.append(made); // nothing of this drop is there; nothing to copy into
+            continue;
+        }
+        result.made.append(made);
         folderLines.append(lineOf(indent, 0, f.name));
-        result.made.append(destFolder + f.name);
-        MkDirChk(destFolder + f.name);
-        XCopy(f.path + u'/', destFolder + f.name + u'/');
+        XCopy(f.path + u'/', made + u'/');
         const qsizetype skip = f.path.size() + 1;
         for (const QString &p : f.inside) {
             const QString rest = p.mid(skip); // the path inside the dropped folder
@@ -112,13 +116,14 @@ DropImportResult importDropped(const QStringList &dropped, const QString &destFo
         }
     }
     for (const Item &f : files) {
-        if (FunctionUDetail::patCopy(f.path, destFolder + f.name, true) != FuDone && QFileInfo::exists(f.path)
-            && FsEntry::typeAt(destFolder + f.name) == FsEntry::Type::None) {
-            result.notCopied.append(destFolder + f.name);
+        const QString copy = destFolder + f.name;
+        if (FunctionUDetail::patCopy(f.path, copy, true) == FuDone) {
+            result.made.append(copy);
+        } else if (QFileInfo::exists(f.path) && FsEntry::typeAt(copy) == FsEntry::Type::None) {
+            result.notCopied.append(copy);
             continue;
         }
         fileLines.append(lineOf(indent, 0, f.name));
-        result.made.append(destFolder + f.name);
     }
 
     result.added = int(folderLines.size() + fileLines.size());
@@ -132,4 +137,17 @@ DropImportResult importDropped(const QStringList &dropped, const QString &destFo
     for (const QByteArray &line : out)
         result.treeBytes += line + "\r\n";
     return result;
+}
+
+bool takeBackImport(const QStringList &made)
+{
+    bool all = true;
+    for (qsizetype i = made.size() - 1; i >= 0; --i) {
+        const QString &path = made.at(i);
+        const bool removed = FsEntry::typeAt(path) == FsEntry::Type::Folder
+            ? XDel(path + u'/') == FuDone
+            : FunctionUDetail::patDel(path, true) == FuDone; // a copy of a read-only file is read-only too
+        all = all && removed;
+    }
+    return all;
 }

@@ -14,8 +14,10 @@ struct DropImportResult {
     QStringList unstorable; // dropped items left out: a name Shift-JIS cannot hold
     QStringList intoItself; // dropped folders left out: the anchor's folder lies inside them
     QStringList sameName;   // dropped items left out: an earlier item of the drop has the name
-    QStringList notCopied;  // dropped files left out: there, but the disk refused the copy
-    QStringList made;       // what the import made in destFolder (full paths), for taking back
+    QStringList notCopied;  // left out: there, but the disk refused the copy or the folder
+                            // (destination paths)
+    QStringList made;       // what the import made in destFolder (full paths), for taking back:
+                            // a folder is here only once the import made it, a file once copied
 };
 
 // `dropped`: full file-system paths in the order they were dropped. `destFolder`: the
@@ -28,8 +30,13 @@ struct DropImportResult {
 // of the same drop takes is left out (items dropped from a search window may come from
 // different folders). Copy failures are reported by the copy routines; the line is added
 // all the same (the node then shows as unknown), except for an item that is there but
-// could not be copied (a disk fault): it is left out and named in notCopied.
+// could not be copied or made (a disk fault): it is left out and named in notCopied.
 // The lines of the tree file that are not added stay byte for byte; the text after a
 // NUL, which the tree cannot hold, is not kept (the caller keeps the original beside).
 DropImportResult importDropped(const QStringList &dropped, const QString &destFolder, const QByteArray &treeBytes,
                                int anchor);
+
+// Takes back what an import made (DropImportResult::made), and nothing else: folders with
+// everything in them, files. False when something could not be removed (the routines
+// say what).
+bool takeBackImport(const QStringList &made);

@@ -12,8 +12,6 @@
 #include "tree/treefile.h"
 #include "tree/ui/nodetreewidget.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTreeWidgetItem>
 
@@ -46,14 +44,10 @@ void TOrvaneF::FormDropFiles(const QStringList &paths)
     const DropImportResult result = importDropped(paths, destFolder, m_treeFileBytes, sel);
     if (result.added > 0) {
         if (!writeTreeFileBytes(result.treeBytes)) {
-            // The tree file (reported) does not name the copies: they are taken away again,
-            // so the folder holds no file without a node and the drop can be made again.
-            for (const QString &made : result.made) {
-                if (QFileInfo(made).isDir())
-                    QDir(made).removeRecursively();
-                else
-                    QFile::remove(made);
-            }
+            // The tree file (reported) does not name the copies: what this import made is
+            // taken away again, so the folder holds no file without a node and the drop
+            // can be made again.
+            takeBackImport(result.made);
             RestoreCursor();
             return;
         }
@@ -73,7 +67,7 @@ void TOrvaneF::FormDropFiles(const QStringList &paths)
     RestoreCursor();
 
     if (!result.notCopied.isEmpty())
-        ui().reportError(QStringLiteral("次のファイルを書き込めないため取り込みませんでした\r") + result.notCopied.join(u'\r'));
+        ui().reportError(QStringLiteral("次の項目を書き込めないため取り込みませんでした\r") + result.notCopied.join(u'\r'));
     // Everything else left out is named in one message, by reason.
     QStringList leftOut;
     auto group = [&](const QString &why, const QStringList &items) {

@@ -341,4 +341,35 @@ TEST(FileDrop, ATreeFileWithBytesAfterANulIsKeptBesideFirst)
     EXPECT_EQ(fx.ui.texts(QStringLiteral("message")).filter(kept.first()).size(), 1);
 }
 
+// When the tree file does not take the new lines, the import takes back what it made and
+// nothing else: a folder or file that appeared in the destination while it copied (another
+// program's) stays, and so does everything the drop did not make.
+TEST(FileDrop, ARefusedTreeFileTakesBackOnlyWhatTheImportMade)
+{
+    DropTree fx;
+    fx.dir.createFile(QStringLiteral("src/E/e.txt"), "E");
+    fx.dir.createFile(QStringLiteral("src/c.txt"), "ours");
+    bool appeared = false;
+    FsEntry::setBeforeCopyTakesItsName([&](const QString &) {
+        if (std::exchange(appeared, true))
+            return;
+        fx.dir.createFile(QStringLiteral("docs/Top/F/precious.txt"), "theirs");
+        fx.dir.createFile(QStringLiteral("docs/Top/c.txt"), "theirs");
+    });
+    fx.click(1);
+    setReadOnly(fx.treePath, true);
+    const QStringList sources = diskSnapshot(fx.dir.file(QStringLiteral("src")));
+    fx.dropOn(fx.w().TreeView1->viewport(), {fx.src("E"), fx.src("F"), fx.src("c.txt")});
+    FsEntry::setBeforeCopyTakesItsName({});
+    setReadOnly(fx.treePath, false);
+    ASSERT_TRUE(appeared);
+    EXPECT_EQ(fx.treeFile(), QByteArray("Top\r\n\tX.txt\r\n\tY.txt\r\nlast.TXT\r\n"));
+    EXPECT_FALSE(fx.dir.exists(QStringLiteral("docs/Top/E")));
+    EXPECT_EQ(fx.dir.read(QStringLiteral("docs/Top/F/precious.txt")), QByteArray("theirs"));
+    EXPECT_FALSE(fx.dir.exists(QStringLiteral("docs/Top/F/g.txt")));
+    EXPECT_EQ(fx.dir.read(QStringLiteral("docs/Top/c.txt")), QByteArray("theirs"));
+    EXPECT_EQ(diskSnapshot(fx.dir.file(QStringLiteral("src"))), sources);
+    EXPECT_GE(fx.ui.count(QStringLiteral("report")), 1);
+}
+
 } // namespace
