@@ -127,6 +127,44 @@ TEST(TextReport, HeaderItemsSitAtTheirPlaces)
     EXPECT_LT(at[QStringLiteral("body")].top(), 10.0 + 7.35 + 3.0);
 }
 
+TEST(TextReport, ATitleInALargeMemoFontIsWholeAndTheBodyStartsBelowIt)
+{
+    // 48 points are 17 mm: far more than the 7.35 mm header band.
+    TestDir dir;
+    dir.createSjisFile(QStringLiteral("日記帳の題名.txt"), QStringLiteral("本"));
+    AppSettings s = withHeader(true, false, false, false, true);
+    s.Memo.FontSize = 48;
+    const Printed p = printNode(dir, s, KindMemo, QStringLiteral("日記帳の題名.txt"));
+    QRectF title, body, separator;
+    for (const PdfText::Word &w : PdfText::words(p.pdf)) {
+        if (w.text.startsWith(QStringLiteral("日記帳")))
+            title = w.boxMm;
+        else if (w.text == QStringLiteral("本"))
+            body = w.boxMm;
+        else if (w.text.startsWith(QStringLiteral("-----")))
+            separator = w.boxMm;
+    }
+    ASSERT_FALSE(title.isNull());
+    ASSERT_FALSE(body.isNull());
+    ASSERT_FALSE(separator.isNull());
+    EXPECT_GT(title.height(), 15.0);
+    EXPECT_GE(body.top(), title.bottom() - 0.5);
+    // The separator keeps its place above the band's bottom (7.35 - 4.41 mm).
+    EXPECT_NEAR(separator.top(), title.bottom() - (7.35 - 4.41), 1.0);
+
+    // The title's glyphs reach below the band: there must be ink there, right of the
+    // body's single character.
+    constexpr int dpi = 100;
+    const QImage page = PdfText::renderPage(p.pdf, 1, dpi);
+    ASSERT_FALSE(page.isNull());
+    const auto px = [](double mm) { return int(mm * dpi / 25.4); };
+    int dark = 0;
+    for (int y = px(10 + 7.35 + 1); y < px(10 + 17); ++y)
+        for (int x = px(body.right() + 5); x < px(title.right() - 20); ++x)
+            dark += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 50);
+}
+
 TEST(TextReport, TwoHundredLinesSpanPagesEachLineOnceWithPageNumbers)
 {
     TestDir dir;

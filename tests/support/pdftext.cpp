@@ -85,4 +85,14 @@ Images images(const QString &pdfPath)
     return result;
 }
 
+QImage renderPage(const QString &pdfPath, int page, int dpi)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                                         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                         QString::number(page), QStringLiteral("-singlefile"), pdfPath});
+    p.waitForFinished(60000);
+    return QImage::fromData(p.readAllStandardOutput(), "PNG");
+}
+
 } // namespace PdfText
