@@ -15,14 +15,39 @@
 
 namespace DiskFile {
 
+bool openRegular(QFile &file, const QString &path, QString *error)
+{
+    // Without waiting: a pipe opened for reading would block until a writer comes. The
+    // descriptor itself is looked at, so what was checked is what gets read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = QStringLiteral("ファイル %1 を開けません。(%2)").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error)
+            *error = QStringLiteral("ファイル %1 を開けません。(通常のファイルではありません)").arg(path);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (error)
+            *error = QStringLiteral("ファイル %1 を開けません。(%2)").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
 ReadResult read(const QString &path)
 {
     ReadResult r;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.error = QStringLiteral("ファイル %1 を開けません。(%2)").arg(path, f.errorString());
+    QFile f;
+    if (!openRegular(f, path, &r.error))
         return r;
-    }
     // Read at the size the file says it has: readAll's growing buffer would keep twice
     // the file's size allocated for as long as the bytes are kept (a tree's bytes are).
     const qint64 expected = f.isSequential() ? 0 : f.size();
@@ -35,7 +60,7 @@ ReadResult read(const QString &path)
         r.bytes.resize(got);
     }
     if (f.error() == QFileDevice::NoError)
-        r.bytes += f.readAll(); // what the file gained meanwhile, or all of a pipe or special file
+        r.bytes += f.readAll(); // what the file gained meanwhile, or all of a file that tells no size
     if (f.error() != QFileDevice::NoError) {
         r.error = QStringLiteral("ファイル %1 を読めません。(%2)").arg(path, f.errorString());
         r.bytes.clear();

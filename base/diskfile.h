@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 namespace DiskFile {
 
 struct ReadResult {
@@ -15,7 +17,14 @@ struct ReadResult {
     QString error; // a sentence naming the file when !ok
 };
 
+// The whole file. Only a regular file is read (see openRegular).
 ReadResult read(const QString &path);
+
+// Opens a file for reading, following links, when it is a regular file. Anything else
+// (a pipe, a device, a socket, a folder) is refused at once with a sentence naming the
+// file in *error: opening a pipe waits for a writer and reading a device may never end,
+// and a link named like a picture or a memo can point at either.
+bool openRegular(QFile &file, const QString &path, QString *error);
 
 // Writes the bytes; false with a sentence naming the file in *error on failure.
 bool writeAtomic(const QString &path, const QByteArray &bytes, QString *error = nullptr);

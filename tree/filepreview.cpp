@@ -21,7 +21,10 @@ constexpr qint64 kTextPreviewBytes = 64 * 1024;
 QImage pdfFirstPage(const QString &fsPath, const QSize &bound)
 {
 #ifdef ORVANE_HAVE_POPPLER
-    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(fsPath);
+    QFile file;
+    if (!DiskFile::openRegular(file, fsPath, nullptr))
+        return {};
+    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(&file);
     if (!doc || doc->isLocked() || doc->numPages() < 1)
         return {};
     doc->setRenderHint(Poppler::Document::Antialiasing);
@@ -44,8 +47,8 @@ QImage pdfFirstPage(const QString &fsPath, const QSize &bound)
 
 QString textBeginning(const QString &fsPath)
 {
-    QFile f(fsPath);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!DiskFile::openRegular(f, fsPath, nullptr))
         return {};
     QByteArray bytes = f.read(kTextPreviewBytes);
     if (!f.atEnd()) {
@@ -79,8 +82,11 @@ FilePreview previewFile(const QString &fsPath, const QSize &pageSize)
         if (r.ok)
             preview.image = decodeJpeg(r.bytes);
     } else if (mime.name().startsWith(QStringLiteral("image/"))) {
-        QImageReader reader(fsPath);
-        preview.image = reader.read();
+        QFile file;
+        if (DiskFile::openRegular(file, fsPath, nullptr)) {
+            QImageReader reader(&file);
+            preview.image = reader.read();
+        }
     } else if (mime.inherits(QStringLiteral("text/plain"))) {
         preview.kind = FilePreview::Kind::Text;
         preview.text = textBeginning(fsPath);

@@ -7,9 +7,13 @@
 #include "print/thumblist.h"
 #include "support/picturefixtures.h"
 #include "support/testdir.h"
+#include "support/testpipe.h"
+#include "tree/filepreview.h"
+#include "tree/nodepicture.h"
 #include "formats/jpegdecoder.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +84,35 @@ TEST(ThumbList, LargePhotosAreKeptAtThumbnailSize)
         EXPECT_EQ(p.size(), wide ? QSize(128, 85) : QSize(64, 128)) << i;
         EXPECT_GT(p.pixelColor(2, p.height() / 2).red(), 200) << i;
         EXPECT_GT(p.pixelColor(p.width() - 3, p.height() / 2).blue(), 200) << i;
+    }
+}
+
+TEST(ThumbList, ALinkNamedLikeAPictureThatPointsAtAPipeIsPassedOverWithoutWaiting)
+{
+    TestDir dir;
+    dir.createFile(QStringLiteral("f/real.bmp"), encoded(twoColour(QSize(20, 10), Qt::red, Qt::blue), "BMP"));
+    const TestPipe pipe(dir.file(QStringLiteral("pipe")));
+    for (const char *name : {"camera.jpg", "scan.png", "notes.txt", "paper.pdf"})
+        QFile::link(pipe.path(), dir.file(QStringLiteral("f/") + QLatin1String(name)));
+
+    ThumbList thumbs;
+    int count = 0;
+    ASSERT_TRUE(pipe.finishesWithin([&] { count = thumbs.fill(dir.file(QStringLiteral("f/")), QSize(128, 128)); }));
+    ASSERT_EQ(count, 2);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(thumbs.at(i).picture.isNull(), thumbs.at(i).name() == QStringLiteral("camera.jpg"));
+
+    // The picture view and printing, and the previews of other files, read the same way.
+    NodePicture picture;
+    ASSERT_TRUE(pipe.finishesWithin([&] { picture = loadNodePicture(dir.file(QStringLiteral("f/camera.jpg"))); }));
+    EXPECT_FALSE(picture.ok());
+    EXPECT_TRUE(picture.error.contains(QStringLiteral("camera.jpg"))) << picture.error.toStdString();
+    for (const char *name : {"scan.png", "notes.txt", "paper.pdf"}) {
+        FilePreview preview;
+        ASSERT_TRUE(pipe.finishesWithin([&] { preview = previewFile(dir.file(QStringLiteral("f/") + QLatin1String(name))); }))
+            << name;
+        EXPECT_TRUE(preview.image.isNull()) << name;
+        EXPECT_TRUE(preview.text.isEmpty()) << name;
     }
 }
 
