@@ -97,7 +97,7 @@ TEST(DesktopFiles, MetainfoValidatesAndNamesTheDesktopEntry)
           QStringLiteral("<summary xml:lang=\"ja\">"), QStringLiteral("<content_rating type=\"oars-1.1\""),
           QStringLiteral("<screenshot type=\"default\">"), QStringLiteral("<release version=\"" ORVANE_VERSION "\"")})
         EXPECT_TRUE(xml.contains(part)) << part.toStdString();
-    EXPECT_FALSE(xml.contains(u'@')) << "a placeholder left unfilled";
+    EXPECT_FALSE(xml.contains(QRegularExpression(QStringLiteral("@[A-Z_]+@")))) << "a placeholder left unfilled";
 }
 
 namespace {
