@@ -89,6 +89,14 @@ void ManPageWriter::seeAlso(const QStringList &pages)
     line(refs.join(QStringLiteral(", ")));
 }
 
+QString ManPageWriter::sentence(const QString &phrase)
+{
+    QString s = phrase;
+    if (!s.isEmpty())
+        s[0] = s[0].toUpper();
+    return s.endsWith(u'.') ? s : s + u'.';
+}
+
 QString ManPageWriter::escape(const QString &plain)
 {
     QString out;

@@ -34,6 +34,8 @@ public:
 
     QString text() const { return m_text; }
 
+    // A help line's phrase ("the version of orvane") as a sentence of a page.
+    static QString sentence(const QString &phrase);
     // The text escaped for roff: backslashes, minus signs, and a leading "." or "'".
     static QString escape(const QString &plain);
     // A usage line marked up: words that start with "-" and lower-case words (command

@@ -35,9 +35,7 @@ QString manPage(const QString &date)
     for (const ProgramOption &o : options()) {
         const QString name = o.alias ? QLatin1String(o.alias) + QStringLiteral(", ") + QLatin1String(o.name)
                                      : QString::fromLatin1(o.name);
-        QString summary = QString::fromLatin1(o.summary);
-        summary[0] = summary[0].toUpper();
-        page.item(name, summary + u'.');
+        page.item(name, ManPageWriter::sentence(QLatin1String(o.summary)));
     }
 
     page.section(QStringLiteral("Files"));

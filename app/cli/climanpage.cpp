@@ -26,9 +26,7 @@ QString cliManPage(const QString &date)
 
     page.section(QStringLiteral("Commands"));
     for (const CliCommand &c : cliCommands()) {
-        QString text = QString::fromLatin1(c.summary);
-        text[0] = text[0].toUpper();
-        text += u'.';
+        QString text = ManPageWriter::sentence(QLatin1String(c.summary));
         if (c.details)
             text += u' ' + QString::fromUtf8(c.details);
         page.item(QLatin1String(c.usage), text);

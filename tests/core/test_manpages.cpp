@@ -37,18 +37,33 @@ Rendered render(const QString &page)
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
-// The usage lines a help overview lists, each after two spaces and before the two
-// spaces of its summary.
-QStringList listedUsages(const QString &help)
+// The lines a help overview lists: the usage after two spaces, then after two spaces or
+// more its summary.
+struct Listed {
+    QString usage;
+    QString summary;
+};
+QList<Listed> listedLines(const QString &help)
 {
-    QStringList usages;
-    static const QRegularExpression line(QStringLiteral("^  (\\S.*?)  +\\S"));
+    QList<Listed> listed;
+    static const QRegularExpression line(QStringLiteral("^  (\\S.*?)  +(\\S.*)$"));
     for (const QString &l : help.split(u'\n')) {
         const QRegularExpressionMatch m = line.match(l);
         if (m.hasMatch())
-            usages.append(m.captured(1).trimmed());
+            listed.append({m.captured(1).trimmed(), m.captured(2).trimmed()});
     }
-    return usages;
+    return listed;
+}
+
+// One section of a rendered page, from its heading to the next heading.
+QString section(const QString &rendered, const QString &heading)
+{
+    const qsizetype start = rendered.indexOf(u'\n' + heading + u'\n');
+    if (start < 0)
+        return {};
+    static const QRegularExpression nextHeading(QStringLiteral("\n[A-Z][A-Z ]+\n"));
+    const qsizetype end = rendered.indexOf(nextHeading, start + heading.size() + 2);
+    return rendered.mid(start, end < 0 ? -1 : end - start);
 }
 
 // Rendered text joined into one line, so a usage broken across lines is found too.
@@ -71,17 +86,21 @@ TEST(ManPages, RenderWithoutWarningsAndCompressedCopiesMatch)
     }
 }
 
+// Each command the help lists is described under COMMANDS: its usage as the help
+// writes it, then its summary.
 TEST(ManPages, CliPageDocumentsEveryCommandOfTheHelp)
 {
     const CliRun help = runCli({QStringLiteral("--help")});
     ASSERT_EQ(help.exitCode, 0);
-    const QStringList usages = listedUsages(help.out);
-    ASSERT_GE(usages.size(), 8) << help.out.toStdString();
+    const QList<Listed> listed = listedLines(help.out);
+    ASSERT_GE(listed.size(), 8) << help.out.toStdString();
     const Rendered page = render(kDocs + QStringLiteral("orvane-cli.1"));
-    const QString text = flattened(page.text);
+    const QString commands = flattened(section(page.text, QStringLiteral("COMMANDS")));
     // Options are shown with the plain minus sign, so a user can copy them.
-    for (const QString &usage : usages)
-        EXPECT_TRUE(text.contains(usage)) << "missing from orvane-cli(1): " << usage.toStdString();
+    for (const Listed &l : listed)
+        EXPECT_TRUE(commands.contains(l.usage + u' ' + l.summary, Qt::CaseInsensitive))
+            << "not under COMMANDS in orvane-cli(1): " << l.usage.toStdString();
+    const QString text = flattened(page.text);
     EXPECT_TRUE(text.contains(QStringLiteral("orvane-cli - read Orvane tree files from the command line")));
     EXPECT_TRUE(text.contains(QStringLiteral("EXIT STATUS")));
 }
@@ -90,13 +109,17 @@ TEST(ManPages, ProgramPageDocumentsEveryOptionOfTheHelp)
 {
     const CliRun help = runCli({QStringLiteral("--help")}, QStringLiteral(ORVANE_BINARY_DIR "/orvane"));
     ASSERT_EQ(help.exitCode, 0);
-    const QStringList options = listedUsages(help.out);
-    ASSERT_EQ(options, (QStringList{QStringLiteral("--help"), QStringLiteral("--version")})) << help.out.toStdString();
-    const QString text = flattened(render(kDocs + QStringLiteral("orvane.1")).text);
+    const QList<Listed> listed = listedLines(help.out);
+    ASSERT_EQ(listed.size(), 2) << help.out.toStdString();
+    const QString page = render(kDocs + QStringLiteral("orvane.1")).text;
+    const QString text = flattened(page);
+    const QString options = flattened(section(page, QStringLiteral("OPTIONS")));
     EXPECT_TRUE(text.contains(QStringLiteral("orvane [TREE]")));
-    for (const QString &option : options)
-        EXPECT_TRUE(text.contains(QStringLiteral("orvane ") + option)) << option.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("-h, --help")));
+    for (const Listed &l : listed) {
+        EXPECT_TRUE(text.contains(QStringLiteral("orvane ") + l.usage)) << l.usage.toStdString();
+        EXPECT_TRUE(options.contains(l.usage + u' ' + l.summary, Qt::CaseInsensitive)) << l.usage.toStdString();
+    }
+    EXPECT_TRUE(options.contains(QStringLiteral("-h, --help")));
     EXPECT_TRUE(text.contains(QStringLiteral("SEE ALSO orvane-cli(1)")));
 }
 
