@@ -15,13 +15,9 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
-
-namespace {
-
-constexpr int StartCellSize = 64;
-
-} // namespace
 
 void TOrvaneF::setupThumbGrid()
 {
@@ -30,7 +26,7 @@ void TOrvaneF::setupThumbGrid()
     for (QHeaderView *header : {DrawGrid1->horizontalHeader(), DrawGrid1->verticalHeader()}) {
         header->setMinimumSectionSize(1);
         header->setSectionResizeMode(QHeaderView::Fixed);
-        header->setDefaultSectionSize(StartCellSize);
+        header->setDefaultSectionSize(ThumbStartCellSize);
     }
     DrawGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DrawGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -80,8 +76,11 @@ void TOrvaneF::PMenuTreeGClick()
 
 void TOrvaneF::ThumbLayout(int count)
 {
-    const ThumbGridShape shape =
-        thumbGridShape(count, DrawGrid1->viewport()->width(), DrawGrid1->horizontalHeader()->defaultSectionSize());
+    // The room without scroll bars: the viewport's width now depends on the scroll bars
+    // the previous shape needed.
+    const QSize cell(DrawGrid1->horizontalHeader()->defaultSectionSize(), DrawGrid1->verticalHeader()->defaultSectionSize());
+    const int scrollBar = DrawGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, DrawGrid1->verticalScrollBar());
+    const ThumbGridShape shape = thumbGridShape(count, DrawGrid1->maximumViewportSize(), cell, scrollBar);
     // Emptied first, so that every row and column takes the default size again.
     DrawGrid1->setRowCount(0);
     DrawGrid1->setColumnCount(0);

@@ -161,6 +161,28 @@ TEST(ThumbLayout, ColumnsFitTheGridAndRowsHoldTheRest)
     }
 }
 
+TEST(ThumbLayout, RowsTallerThanTheRoomLeaveTheScrollBarItsWidth)
+{
+    struct Case {
+        int count;
+        QSize room, cell;
+        int columns, rows;
+    };
+    const Case cases[] = {
+        {11, QSize(256, 200), QSize(64, 64), 4, 3},   // 192 pixels high: no scroll bar
+        {11, QSize(256, 191), QSize(64, 64), 3, 4},   // one pixel short: the bar takes a column
+        {11, QSize(256, 200), QSize(128, 128), 1, 11},
+        {11, QSize(270, 200), QSize(64, 64), 4, 3},
+        {40, QSize(270, 200), QSize(64, 64), 3, 14},  // 270 - 16 still holds 3 columns
+        {3, QSize(10, 10), QSize(64, 64), 1, 3},      // never fewer than one column
+    };
+    for (const Case &c : cases) {
+        const ThumbGridShape shape = thumbGridShape(c.count, c.room, c.cell, 16);
+        EXPECT_EQ(shape.columns, c.columns) << c.count << " " << c.room.width() << "x" << c.room.height();
+        EXPECT_EQ(shape.rows, c.rows) << c.count << " " << c.room.width() << "x" << c.room.height();
+    }
+}
+
 TEST(ThumbLayout, SizeMenuCaptionsGiveTheSettingsSizes)
 {
     AppSettings s;
