@@ -94,7 +94,21 @@ void TOrvaneF::gSizeMClick(QAction *item)
     const QSize cell = thumbCellSize(item->text(), Cfg);
     if (!cell.isValid())
         return;
-    DrawGrid1->horizontalHeader()->setDefaultSectionSize(cell.width());
-    DrawGrid1->verticalHeader()->setDefaultSectionSize(cell.height());
+    DrawGrid1->horizontalHeader()->setDefaultSectionSize(qMax(1, cell.width()));
+    DrawGrid1->verticalHeader()->setDefaultSectionSize(qMax(1, cell.height()));
+    ThumbLayout(Thumbs.count());
+}
+
+// Sizes typed on the settings page apply to the grid at once, shown or not; a size
+// below one pixel gives cells one pixel wide or high.
+void TOrvaneF::ApplyThumbCellWidth(int width)
+{
+    DrawGrid1->horizontalHeader()->setDefaultSectionSize(qMax(1, width));
+    ThumbLayout(Thumbs.count());
+}
+
+void TOrvaneF::ApplyThumbCellHeight(int height)
+{
+    DrawGrid1->verticalHeader()->setDefaultSectionSize(qMax(1, height));
     ThumbLayout(Thumbs.count());
 }

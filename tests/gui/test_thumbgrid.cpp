@@ -4,12 +4,14 @@
 
 #include "base/appsettings.h"
 #include "base/globals.h"
+#include "settings/ui/thumbsettingspage.h"
 #include "support/picturefixtures.h"
 #include "support/windowfixture.h"
 
 #include <QAction>
 #include <QDir>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -147,6 +149,45 @@ TEST(ThumbGrid, TheColumnsDoNotDependOnTheLayoutBefore)
         EXPECT_EQ(fx.grid()->rowCount(), 3);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible(); }));
     }
+}
+
+TEST(ThumbGrid, SizesTypedOnTheSettingsPageReachTheGridShownOrNot)
+{
+    GridTree fx;
+    fx.click(2); // a memo: the grid is not shown
+    fx.giveRoom(QSize(300, 400));
+    fx.w().MenuTooLCTNClick();
+    ThumbSettingsPage *page = fx.w().SettingsThumb;
+    struct Case {
+        QLineEdit *field;
+        const char *text;
+        QSize cell;
+    };
+    const Case hidden[] = {
+        {page->EditNsS, "40", QSize(40, 40)},
+        {page->EditNsW, "90", QSize(90, 40)}, // the free size: the width alone
+        {page->EditNsH, "30", QSize(90, 30)}, // and the height alone
+        {page->EditNsL, "50", QSize(50, 50)},
+    };
+    for (const Case &c : hidden) {
+        SCOPED_TRACE(c.text);
+        c.field->setText(QLatin1String(c.text));
+        EXPECT_EQ(fx.grid()->horizontalHeader()->defaultSectionSize(), c.cell.width());
+        EXPECT_EQ(fx.grid()->verticalHeader()->defaultSectionSize(), c.cell.height());
+    }
+    EXPECT_FALSE(fx.w().PanelSam->isVisible());
+
+    // The grid then opens with those cells, and lays out again when a size changes.
+    fx.click(0);
+    fx.w().PMenuTreeGClick();
+    EXPECT_EQ(fx.grid()->columnWidth(0), 50);
+    EXPECT_EQ(fx.grid()->columnCount(), 6);
+    EXPECT_EQ(fx.grid()->rowCount(), 2);
+    page->EditNsM->setText(QStringLiteral("100"));
+    EXPECT_EQ(fx.grid()->columnWidth(0), 100);
+    EXPECT_EQ(fx.grid()->rowHeight(0), 100);
+    EXPECT_EQ(fx.grid()->columnCount(), 3);
+    EXPECT_EQ(fx.grid()->rowCount(), 4);
 }
 
 TEST(ThumbGrid, AFolderWithoutPicturesShowsNothingAndOtherNodesDoNotAsk)
