@@ -64,7 +64,7 @@ void TOrvaneF::PMenuTreeGClick()
     const QString folder = NodePaths::fullPath(BaseDir, NodePath, NodeName);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
-    if (Thumbs.fill(folder + u'/', ThumbList::boundFor(Cfg)) == 0)
+    if (Thumbs.fill(folder + u'/', ThumbList::keepSizeFor(Cfg)) == 0)
         return;
     for (QWidget *panel : {PanelMemo, PanelRichEdit, PanelGra, PanelOLE})
         panel->hide();
@@ -104,11 +104,13 @@ void TOrvaneF::gSizeMClick(QAction *item)
 void TOrvaneF::ApplyThumbCellWidth(int width)
 {
     DrawGrid1->horizontalHeader()->setDefaultSectionSize(qMax(1, width));
+    Thumbs.reload(ThumbList::keepSizeFor(Cfg)); // a larger size needs more pixels
     ThumbLayout(Thumbs.count());
 }
 
 void TOrvaneF::ApplyThumbCellHeight(int height)
 {
     DrawGrid1->verticalHeader()->setDefaultSectionSize(qMax(1, height));
+    Thumbs.reload(ThumbList::keepSizeFor(Cfg));
     ThumbLayout(Thumbs.count());
 }

@@ -71,20 +71,55 @@ TEST(ThumbList, PicturesOnlyEachKindAnimatedGifsStillAndNothingWritten)
     EXPECT_TRUE(thumbs.isEmpty());
 }
 
-TEST(ThumbList, LargePhotosAreKeptAtThumbnailSize)
+TEST(ThumbList, PicturesAreKeptAtTheLargestCellOnEachAxisAndNoLarger)
+{
+    // The grid stretches each picture over its cell: a 4:3 photo kept 128 x 96 would be
+    // blown up to a 128 x 128 cell. Each axis keeps as many pixels as the cell shows.
+    TestDir dir;
+    dir.createFile(QStringLiteral("p/photo.jpg"), jpeg(twoColour(QSize(2000, 1500), Qt::red, Qt::blue)));
+    dir.createFile(QStringLiteral("p/tall.bmp"), encoded(twoColour(QSize(500, 1000), Qt::red, Qt::blue), "BMP"));
+    dir.createFile(QStringLiteral("p/strip.bmp"), encoded(twoColour(QSize(400, 50), Qt::red, Qt::blue), "BMP"));
+    dir.createFile(QStringLiteral("p/small.bmp"), encoded(twoColour(QSize(40, 20), Qt::red, Qt::blue), "BMP"));
+    struct Case {
+        QSize keep;
+        QSize photo, tall, strip, small;
+    };
+    const Case cases[] = {
+        {QSize(128, 128), QSize(128, 128), QSize(128, 128), QSize(128, 50), QSize(40, 20)},
+        {QSize(128, 64), QSize(128, 64), QSize(128, 64), QSize(128, 50), QSize(40, 20)},
+        {QSize(300, 200), QSize(300, 200), QSize(300, 200), QSize(300, 50), QSize(40, 20)},
+    };
+    for (const Case &c : cases) {
+        ThumbList thumbs;
+        ASSERT_EQ(thumbs.fill(dir.file(QStringLiteral("p/")), c.keep), 4);
+        EXPECT_EQ(thumbs.keepSize(), c.keep);
+        QMap<QString, QImage> byName;
+        for (int i = 0; i < thumbs.count(); ++i)
+            byName.insert(thumbs.at(i).name(), thumbs.at(i).picture);
+        SCOPED_TRACE(c.keep.width());
+        EXPECT_EQ(byName.value(QStringLiteral("photo.jpg")).size(), c.photo);
+        EXPECT_EQ(byName.value(QStringLiteral("tall.bmp")).size(), c.tall);
+        EXPECT_EQ(byName.value(QStringLiteral("strip.bmp")).size(), c.strip);
+        EXPECT_EQ(byName.value(QStringLiteral("small.bmp")).size(), c.small);
+        for (const QImage &p : byName) {
+            EXPECT_GT(p.pixelColor(1, p.height() / 2).red(), 200);
+            EXPECT_GT(p.pixelColor(p.width() - 2, p.height() / 2).blue(), 200);
+        }
+    }
+}
+
+TEST(ThumbList, ALargerCellSizeReadsThePicturesAgainASmallerOneDoesNot)
 {
     TestDir dir;
-    dir.createFile(QStringLiteral("p/wide.jpg"), jpeg(twoColour(QSize(3000, 2000), Qt::red, Qt::blue)));
-    dir.createFile(QStringLiteral("p/tall.bmp"), encoded(twoColour(QSize(500, 1000), Qt::red, Qt::blue), "BMP"));
+    dir.createFile(QStringLiteral("p/photo.jpg"), jpeg(twoColour(QSize(2000, 1500), Qt::red, Qt::blue)));
     ThumbList thumbs;
-    ASSERT_EQ(thumbs.fill(dir.file(QStringLiteral("p/")), QSize(128, 128)), 2);
-    for (int i = 0; i < 2; ++i) {
-        const QImage &p = thumbs.at(i).picture;
-        const bool wide = thumbs.at(i).name() == QStringLiteral("wide.jpg");
-        EXPECT_EQ(p.size(), wide ? QSize(128, 85) : QSize(64, 128)) << i;
-        EXPECT_GT(p.pixelColor(2, p.height() / 2).red(), 200) << i;
-        EXPECT_GT(p.pixelColor(p.width() - 3, p.height() / 2).blue(), 200) << i;
-    }
+    ASSERT_EQ(thumbs.fill(dir.file(QStringLiteral("p/")), QSize(128, 128)), 1);
+    thumbs.reload(QSize(100, 64));
+    EXPECT_EQ(thumbs.keepSize(), QSize(128, 128));
+    EXPECT_EQ(thumbs.at(0).picture.size(), QSize(128, 128));
+    thumbs.reload(QSize(200, 128));
+    EXPECT_EQ(thumbs.keepSize(), QSize(200, 128));
+    EXPECT_EQ(thumbs.at(0).picture.size(), QSize(200, 128));
 }
 
 TEST(ThumbList, ALinkNamedLikeAPictureThatPointsAtAPipeIsPassedOverWithoutWaiting)
@@ -126,6 +161,7 @@ TEST(JpegDecoder, ScaledDecodingStopsAtTheLargestReductionThatStillCoversTheBoun
     const Case cases[] = {
         {QSize(128, 128), QSize(375, 250)},   // 1/8
         {QSize(400, 400), QSize(750, 500)},   // 1/4: 1/8 would be smaller than 400 both ways
+        {QSize(300, 300), QSize(750, 500)},   // 1/4: at 1/8 the height would be short of 300
         {QSize(1000, 1000), QSize(1500, 1000)},
         {QSize(2500, 2500), QSize(3000, 2000)}, // no reduction covers it
         {QSize(), QSize(3000, 2000)},
@@ -194,7 +230,30 @@ TEST(ThumbLayout, SizeMenuCaptionsGiveTheSettingsSizes)
     s.ThumbWidth = 300;
     s.ThumbHeight = 40;
     EXPECT_EQ(thumbCellSize(QStringLiteral("画像ｻｲｽﾞ変更"), s), QSize(300, 40));
-    EXPECT_EQ(ThumbList::boundFor(s), QSize(300, 300)); // pictures kept large enough for any cell
+}
+
+TEST(ThumbList, PicturesAreKeptForTheLargestCellTheSettingsCanAskForOnEachAxis)
+{
+    struct Case {
+        int small, medium, large, width, height;
+        QSize keep;
+    };
+    const Case cases[] = {
+        {32, 64, 128, 128, 64, QSize(128, 128)},  // the defaults
+        {32, 64, 128, 300, 40, QSize(300, 128)},  // the free size is wide and low
+        {20, 30, 40, 50, 10, QSize(64, 64)},      // never below the grid's first cells
+        {32, 64, 5000, 128, 64, QSize(512, 512)}, // bounded, whatever is typed
+        {-5, 0, 0, 0, -1, QSize(64, 64)},
+    };
+    for (const Case &c : cases) {
+        AppSettings s;
+        s.ThumbSmall = c.small;
+        s.ThumbMedium = c.medium;
+        s.ThumbLarge = c.large;
+        s.ThumbWidth = c.width;
+        s.ThumbHeight = c.height;
+        EXPECT_EQ(ThumbList::keepSizeFor(s), c.keep) << c.large << " " << c.width << "x" << c.height;
+    }
 }
 
 } // namespace

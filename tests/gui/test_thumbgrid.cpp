@@ -183,11 +183,13 @@ TEST(ThumbGrid, SizesTypedOnTheSettingsPageReachTheGridShownOrNot)
     EXPECT_EQ(fx.grid()->columnWidth(0), 50);
     EXPECT_EQ(fx.grid()->columnCount(), 6);
     EXPECT_EQ(fx.grid()->rowCount(), 2);
+    EXPECT_EQ(fx.w().Thumbs.keepSize(), QSize(90, 64)); // the largest width and height stored
     page->EditNsM->setText(QStringLiteral("100"));
     EXPECT_EQ(fx.grid()->columnWidth(0), 100);
     EXPECT_EQ(fx.grid()->rowHeight(0), 100);
     EXPECT_EQ(fx.grid()->columnCount(), 3);
     EXPECT_EQ(fx.grid()->rowCount(), 4);
+    EXPECT_EQ(fx.w().Thumbs.keepSize(), QSize(100, 100)); // the pictures were read again
 }
 
 TEST(ThumbGrid, AFolderWithoutPicturesShowsNothingAndOtherNodesDoNotAsk)
