@@ -52,6 +52,11 @@ void TOrvaneF::setupThumbGrid()
         PopupMenuSam->popup(DrawGrid1->viewport()->mapToGlobal(pos));
     });
 
+    connect(&Thumbs, &ThumbList::pictureReady, this, [this](int index) {
+        const int columns = DrawGrid1->columnCount();
+        if (columns > 0)
+            DrawGrid1->viewport()->update(DrawGrid1->visualRect(DrawGrid1->model()->index(index / columns, index % columns)));
+    });
     connect(PMenuTreeG, &QAction::triggered, this, &TOrvaneF::PMenuTreeGClick);
     connect(PopupMenuTree, &QMenu::aboutToShow, this, [this] { PMenuTreeG->setEnabled(NodeKind == KindFolder); });
 }
@@ -64,7 +69,8 @@ void TOrvaneF::PMenuTreeGClick()
     const QString folder = NodePaths::fullPath(BaseDir, NodePath, NodeName);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
-    if (Thumbs.fill(folder + u'/', ThumbList::keepSizeFor(Cfg)) == 0)
+    // The pictures arrive as they are decoded; the grid is shown at once.
+    if (Thumbs.start(folder + u'/', ThumbList::keepSizeFor(Cfg)) == 0)
         return;
     for (QWidget *panel : {PanelMemo, PanelRichEdit, PanelGra, PanelOLE})
         panel->hide();

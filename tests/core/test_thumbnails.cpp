@@ -14,7 +14,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -119,7 +122,54 @@ TEST(ThumbList, ALargerCellSizeReadsThePicturesAgainASmallerOneDoesNot)
     EXPECT_EQ(thumbs.at(0).picture.size(), QSize(128, 128));
     thumbs.reload(QSize(200, 128));
     EXPECT_EQ(thumbs.keepSize(), QSize(200, 128));
+    EXPECT_EQ(thumbs.at(0).picture.size(), QSize(128, 128)); // shown until the larger one is in
+    thumbs.waitForPictures();
     EXPECT_EQ(thumbs.at(0).picture.size(), QSize(200, 128));
+}
+
+TEST(ThumbList, PicturesArriveOneByOneAfterTheListAndWorkOfAnEarlierFolderIsDropped)
+{
+    TestDir dir;
+    for (int i = 0; i < 6; ++i)
+        dir.createFile(QStringLiteral("a/p%1.jpg").arg(i), jpeg(twoColour(QSize(800, 600), Qt::red, Qt::blue)));
+    dir.createFile(QStringLiteral("b/only.bmp"), encoded(twoColour(QSize(20, 10), Qt::green, Qt::green), "BMP"));
+    ThumbList thumbs;
+    QList<int> arrived;
+    QObject::connect(&thumbs, &ThumbList::pictureReady, [&](int index) {
+        EXPECT_TRUE(thumbs.at(index).loaded);
+        arrived.append(index);
+    });
+
+    // Listed at once, decoded afterwards: nothing is in before the events run.
+    ASSERT_EQ(thumbs.start(dir.file(QStringLiteral("a/")), QSize(64, 64)), 6);
+    EXPECT_TRUE(thumbs.loading());
+    EXPECT_FALSE(thumbs.at(0).loaded);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !thumbs.loading(); }));
+    std::sort(arrived.begin(), arrived.end());
+    EXPECT_EQ(arrived, (QList<int>{0, 1, 2, 3, 4, 5}));
+    for (int i = 0; i < thumbs.count(); ++i)
+        EXPECT_EQ(thumbs.at(i).picture.size(), QSize(64, 64)) << i;
+
+    // Another folder before the first one's pictures are in: none of them turns up.
+    arrived.clear();
+    thumbs.start(dir.file(QStringLiteral("a/")), QSize(64, 64));
+    ASSERT_EQ(thumbs.start(dir.file(QStringLiteral("b/")), QSize(64, 64)), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !thumbs.loading(); }));
+    thumbs.waitForPictures(); // anything the first folder's workers still had is dropped
+    EXPECT_EQ(arrived, QList<int>{0});
+    EXPECT_EQ(thumbs.at(0).name(), QStringLiteral("only.bmp"));
+    EXPECT_EQ(thumbs.at(0).picture.pixelColor(5, 5), QColor(Qt::green));
+
+    // Emptied or destroyed while decoding: nothing arrives, nothing waits for long.
+    arrived.clear();
+    thumbs.start(dir.file(QStringLiteral("a/")), QSize(64, 64));
+    thumbs.clear();
+    thumbs.waitForPictures();
+    EXPECT_TRUE(arrived.isEmpty());
+    EXPECT_FALSE(thumbs.loading());
+    auto gone = std::make_unique<ThumbList>();
+    gone->start(dir.file(QStringLiteral("a/")), QSize(64, 64));
+    gone.reset();
 }
 
 TEST(ThumbList, ALinkNamedLikeAPictureThatPointsAtAPipeIsPassedOverWithoutWaiting)

@@ -53,7 +53,6 @@ TEST(ThumbGrid, FolderPicturesFillTheGridByItsWidth)
     fx.giveRoom(QSize(300, 400));
     const QStringList before = QDir(fx.dir.file(QStringLiteral("docs/Pics"))).entryList(QDir::Files | QDir::Hidden);
     fx.w().PMenuTreeG->trigger();
-    EXPECT_EQ(QDir(fx.dir.file(QStringLiteral("docs/Pics"))).entryList(QDir::Files | QDir::Hidden), before);
     ASSERT_EQ(fx.w().Thumbs.count(), 11);
     EXPECT_TRUE(fx.w().PanelSam->isVisible());
     // 300 pixels hold four 64-pixel cells; 11 pictures need three rows.
@@ -61,6 +60,14 @@ TEST(ThumbGrid, FolderPicturesFillTheGridByItsWidth)
     EXPECT_EQ(fx.grid()->rowCount(), 3);
     EXPECT_EQ(fx.grid()->columnWidth(0), 64);
     EXPECT_EQ(fx.grid()->rowHeight(0), 64);
+    // The command shows the grid without waiting for the pictures; they come in as the
+    // events run, each cell drawn again.
+    for (int i = 0; i < fx.w().Thumbs.count(); ++i)
+        EXPECT_FALSE(fx.w().Thumbs.at(i).loaded) << i;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.w().Thumbs.loading(); }));
+    for (int i = 0; i < fx.w().Thumbs.count(); ++i)
+        EXPECT_TRUE(fx.w().Thumbs.at(i).loaded) << i;
+    EXPECT_EQ(QDir(fx.dir.file(QStringLiteral("docs/Pics"))).entryList(QDir::Files | QDir::Hidden), before);
 }
 
 TEST(ThumbGrid, CellsAreStretchedFramedRedWhenSelectedAndNamedWhenUndecodable)
@@ -68,6 +75,7 @@ TEST(ThumbGrid, CellsAreStretchedFramedRedWhenSelectedAndNamedWhenUndecodable)
     GridTree fx;
     fx.click(0);
     fx.w().PMenuTreeGClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.w().Thumbs.loading(); }));
     const int columns = fx.grid()->columnCount();
     ASSERT_GE(columns, 2);
     int brokenEntry = -1, bmpEntry = -1;
