@@ -82,8 +82,8 @@ void TOrvaneF::PMenuTreeGClick()
 
 void TOrvaneF::ThumbLayout(int count)
 {
-    // The room without scroll bars: the viewport's width now depends on the scroll bars
-    // the previous shape needed.
+    // Counted on the room without scroll bars: at this point the viewport's width still
+    // reflects the scroll bars the previous shape needed.
     const QSize cell(DrawGrid1->horizontalHeader()->defaultSectionSize(), DrawGrid1->verticalHeader()->defaultSectionSize());
     const int scrollBar = DrawGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, DrawGrid1->verticalScrollBar());
     const ThumbGridShape shape = thumbGridShape(count, DrawGrid1->maximumViewportSize(), cell, scrollBar);
