@@ -241,6 +241,8 @@ public:
     void PMenuTreeGClick();   // the current folder's pictures as thumbnails
     void ThumbLayout(int count);
     void gSizeMClick(QAction *item); // the four items of the grid's size menu
+    void ApplyThumbCellWidth(int width);   // a size stored on the "ｻﾑﾈｰﾙ" settings page
+    void ApplyThumbCellHeight(int height);
     void connectPrinting();
     void printCurrentNode(bool preview);
     void setupThumbGrid();
