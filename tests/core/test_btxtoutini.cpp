@@ -148,17 +148,29 @@ TEST(BTxtOutIni, ACopyWrittenElsewhereKeepsEveryLineOfTheFileRead)
     EXPECT_EQ(dir.read(QStringLiteral("prog/BTxtOut.Ini")), shipped);
 }
 
-TEST(BTxtOutIni, ASettingTheFileCannotHoldIsRefusedAndTheFileKept)
+// Key by key: a value the file cannot hold leaves that key as it was and is named with its
+// characters; every other setting is written.
+TEST(BTxtOutIni, ASettingTheFileCannotHoldKeepsItsValueAndTheRestIsWritten)
 {
     TestDir dir;
     const QString path = dir.file(QStringLiteral("BTxtOut.Ini"));
     BulkExportSettings s = BTxtOutIni::load(path, path);
-    const QByteArray before = dir.read(QStringLiteral("BTxtOut.Ini"));
     s.kugiri = QStringLiteral("😀");
+    s.indMax = 9;
+    s.sepa = {QStringLiteral("ok"), QStringLiteral("✓ done"), QStringLiteral("last")};
     QString error;
-    EXPECT_FALSE(BTxtOutIni::save(path, path, s, &error));
-    EXPECT_TRUE(error.contains(path)) << error.toStdString();
-    EXPECT_EQ(dir.read(QStringLiteral("BTxtOut.Ini")), before);
+    QList<BTxtOutIni::Unwritten> unwritten;
+    EXPECT_FALSE(BTxtOutIni::save(path, path, s, &error, &unwritten));
+    ASSERT_EQ(unwritten.size(), 2);
+    EXPECT_EQ(unwritten[0].key, QStringLiteral("KUGIRI"));
+    EXPECT_TRUE(unwritten[0].why.contains(QStringLiteral("😀"))) << unwritten[0].why.toStdString();
+    EXPECT_EQ(unwritten[1].key, QStringLiteral("SEPA2"));
+    EXPECT_TRUE(unwritten[1].why.contains(QStringLiteral("✓"))) << unwritten[1].why.toStdString();
+    EXPECT_TRUE(error.contains(path) && error.contains(QStringLiteral("😀"))) << error.toStdString();
+    const BulkExportSettings back = BTxtOutIni::load(path, QString());
+    EXPECT_EQ(back.kugiri, QStringLiteral("．")); // as it was
+    EXPECT_EQ(back.indMax, 9);
+    EXPECT_EQ(back.sepa, (QStringList{QStringLiteral("ok"), QString(), QStringLiteral("last")}));
 }
 
 } // namespace
