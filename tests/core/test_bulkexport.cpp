@@ -124,6 +124,17 @@ TEST(BulkExport, BodyBytesAreCopiedAndUtf8BodiesConverted)
                         "E\r\n");
 }
 
+// A UTF-8 body that begins with a byte-order mark: the mark says how the file is written,
+// and the export neither refuses it nor writes a character for it.
+TEST(BulkExport, AByteOrderMarkOfAUtf8BodyIsNotText)
+{
+    ExportFixture fx(QStringLiteral("B\r\n"));
+    fx.dir.createFile(QStringLiteral("B.TXT"), QByteArray("\xEF\xBB\xBF") + QStringLiteral("本文\n2行目\n").toUtf8());
+    const BulkExportResult r = fx.run();
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(fx.out(), "B\r\n" + sjis(QStringLiteral("本文\r\n2行目\r\n")));
+}
+
 TEST(BulkExport, LineBreaksOfEveryKindBecomeCrLf)
 {
     const struct {
