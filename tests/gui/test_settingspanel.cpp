@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -204,6 +205,20 @@ TEST(SettingsPanel, SizeFieldsKeepTypedValuesUntilFocusLeavesAndOleBigSizesBecom
     ole->setValue(80);
     EXPECT_EQ(ole->value(), 48) << "above 71 becomes 48 at once";
     EXPECT_EQ(Cfg.OleMemo.FontSize, 48);
+    // A small value waits for the focus to leave, as in every size field: a two-digit size
+    // is typed one digit at a time, and its first digit alone is 7 or less.
+    for (const auto &[typed, atOnce] : {std::pair{"12", 12}, std::pair{"5", 5}, std::pair{"24", 24}}) {
+        ole->selectAll();
+        QTest::keyClicks(ole, QString::fromLatin1(typed));
+        EXPECT_EQ(ole->value(), atOnce) << typed;
+        EXPECT_EQ(Cfg.OleMemo.FontSize, atOnce) << typed;
+    }
+    focusOut(ole);
+    EXPECT_EQ(Cfg.OleMemo.FontSize, 24);
+    ole->selectAll();
+    QTest::keyClicks(ole, QStringLiteral("5"));
+    focusOut(ole);
+    EXPECT_EQ(Cfg.OleMemo.FontSize, 7);
 
     SizeSpin *image = p.w().SettingsImage->font->sizeBox;
     image->setValue(3);
