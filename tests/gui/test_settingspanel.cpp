@@ -184,10 +184,15 @@ TEST(SettingsPanel, MemoPageAppliesFontWrapTabWidthAndTabInput)
 
     const bool tookTab = !p.w().Memo1->tabChangesFocus();
     EXPECT_EQ(page->CheckBox2->isChecked(), tookTab) << "the box shows what the editor does now";
+    // The tab input switch is never stored: the settings file written with it switched is
+    // the file written without.
+    p.w().ButtonCENDClick();
+    const QByteArray stored = p.ini();
+    p.w().ToolButtonSETClick();
     page->CheckBox2->setChecked(!tookTab);
     EXPECT_EQ(p.w().Memo1->tabChangesFocus(), tookTab);
     p.w().ButtonCENDClick();
-    EXPECT_FALSE(p.ini().contains("TABの入力")) << "the tab input switch is never stored";
+    EXPECT_EQ(p.ini(), stored);
 }
 
 TEST(SettingsPanel, SizeFieldsKeepTypedValuesUntilFocusLeavesAndOleBigSizesBecome48)
