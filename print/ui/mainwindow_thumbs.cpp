@@ -57,7 +57,6 @@ void TOrvaneF::setupThumbGrid()
     });
 
     connect(PMenuTreeG, &QAction::triggered, this, &TOrvaneF::PMenuTreeGClick);
-    connect(PopupMenuTree, &QMenu::aboutToShow, this, [this] { PMenuTreeG->setEnabled(NodeKind == KindFolder); });
 }
 
 void TOrvaneF::PMenuTreeGClick()
