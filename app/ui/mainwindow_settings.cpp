@@ -4,6 +4,7 @@
 #include "app/ui/mainwindow.h"
 
 #include "app/readmetree.h"
+#include "app/windowplacement.h"
 #include "base/appsettings.h"
 #include "base/globals.h"
 #include "base/inifile.h"
@@ -12,16 +13,27 @@
 #include "base/uiport.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSplitter>
 
 namespace {
 
 void applyGeometry(TOrvaneF *w)
 {
-    w->move(Cfg.FormLeft, Cfg.FormTop);
-    w->resize(Cfg.FormWidth, Cfg.FormHeight);
+    // The screens may have changed since the place was kept (a monitor taken away, another
+    // scale factor): the window opens where they show it whole.
+    QList<QRect> screens;
+    if (QScreen *primary = QGuiApplication::primaryScreen())
+        screens.append(primary->availableGeometry());
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            screens.append(screen->availableGeometry());
+    const QRect placed = placeOnScreens(QRect(Cfg.FormLeft, Cfg.FormTop, Cfg.FormWidth, Cfg.FormHeight), screens);
+    w->move(placed.topLeft());
+    w->resize(placed.size());
     const int treeWidth = Cfg.TreePanelWidth;
-    w->Splitter1->setSizes({treeWidth, qMax(1, Cfg.FormWidth - treeWidth)});
+    w->Splitter1->setSizes({treeWidth, qMax(1, placed.width() - treeWidth)});
 }
 
 // The geometry as it stands, for writing. A window never shown keeps what was read.

@@ -14,6 +14,8 @@
 #include "support/testdir.h"
 #include "tree/ui/nodetreewidget.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -192,6 +194,35 @@ TEST(Startup, WindowGeometryAndTheTreePanelFloor)
     EXPECT_EQ(s.key(QStringLiteral("TreePanel"), QStringLiteral("Width")), QStringLiteral("180"));
     EXPECT_EQ(s.key(QStringLiteral("Form"), QStringLiteral("Width")), QStringLiteral("700"));
     EXPECT_EQ(s.key(QStringLiteral("Form"), QStringLiteral("Left")), QStringLiteral("60"));
+}
+
+// A place kept from other screens (a monitor taken away, another scale factor) opens on
+// today's screen, whole.
+TEST(Startup, AWindowPlaceOffTheScreenIsBroughtBackOntoIt)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Row {
+        const char *what;
+        QRect saved;
+    };
+    const Row rows[] = {
+        {"on a monitor taken away", {screen.right() + 500, screen.top() + 20, 400, 300}},
+        {"partly off the bottom right", {screen.right() - 100, screen.bottom() - 100, 400, 300}},
+        {"left of the screen", {screen.left() - 1000, screen.top() + 10, 400, 300}},
+    };
+    for (const Row &r : rows) {
+        Start s;
+        s.readMe();
+        s.settings(QStringLiteral("[Form]\r\nTop=%1\r\nLeft=%2\r\nWidth=%3\r\nHeight=%4\r\n")
+                       .arg(r.saved.top())
+                       .arg(r.saved.left())
+                       .arg(r.saved.width())
+                       .arg(r.saved.height()));
+        TOrvaneF &w = s.start();
+        w.show();
+        EXPECT_TRUE(screen.contains(QRect(w.pos(), w.size()))) << r.what << " " << w.x() << "," << w.y();
+        EXPECT_EQ(w.size(), r.saved.size()) << r.what;
+    }
 }
 
 TEST(Startup, ViewSettingsAreAppliedAtTheFirstActivation)
