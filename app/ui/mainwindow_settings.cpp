@@ -11,6 +11,7 @@
 #include "base/programfiles.h"
 #include "base/settingsfile.h"
 #include "base/uiport.h"
+#include "nodeops/leftovers.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -61,6 +62,11 @@ void TOrvaneF::LoadSettings()
     SkipActivate = false;
     const QString settingsName = ProgName + QStringLiteral(".Ini");
     IniFileName = ProgramFiles::writePath(settingsName);
+    // The folders of the files the program writes for itself (settings, history, the
+    // registries and templates in Res): what a write killed half way left there goes.
+    const QString own = QFileInfo(IniFileName).absolutePath();
+    Leftovers::removeIn(own);
+    Leftovers::removeIn(own + QStringLiteral("/Res"));
 
     QString rememberedTree;
     Cfg = SettingsFile::read(IniFile(ProgramFiles::readPath(settingsName)), &rememberedTree);

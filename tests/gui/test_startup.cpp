@@ -6,6 +6,7 @@
 #include "base/appsettings.h"
 #include "base/fontchoice.h"
 #include "base/globals.h"
+#include "nodeops/leftovers.h"
 #include "base/inifile.h"
 #include "base/sjiscodec.h"
 #include "app/ui/mainwindow.h"
@@ -223,6 +224,31 @@ TEST(Startup, AWindowPlaceOffTheScreenIsBroughtBackOntoIt)
         EXPECT_TRUE(screen.contains(QRect(w.pos(), w.size()))) << r.what << " " << w.x() << "," << w.y();
         EXPECT_EQ(w.size(), r.saved.size()) << r.what;
     }
+}
+
+// Temporary files that saves killed half way left: the program's own folders lose theirs
+// at start, the tree's folder when the tree is opened. Nothing else goes, and the folders
+// below the tree's wait until they are listed (their repair).
+TEST(Startup, LeftoversOfKilledSavesGoFromTheProgramsFoldersAndTheTreesFolder)
+{
+    Start s;
+    s.settings(QStringLiteral("[Tree]\r\n"));
+    s.dir.createSjisFile(QStringLiteral("docs/T.Orvan"), QStringLiteral("a.TXT\r\nF\r\n"));
+    s.dir.createFile(QStringLiteral("docs/a.TXT"), "a");
+    s.dir.createFile(QStringLiteral("docs/F/b.TXT"), "b");
+    const QStringList gone = {QStringLiteral("exe/.ORVANE.Ini.k3x9qa"), QStringLiteral("exe/Res/.MemoFEX.ini.00a1zz"),
+                              QStringLiteral("docs/.T.Orvan.q0q0q0"), QStringLiteral("docs/.orvane-copy-Ab3XyZ")};
+    const QStringList kept = {QStringLiteral("docs/.notes.backup"), QStringLiteral("docs/F/.b.TXT.k3x9qa"),
+                              QStringLiteral("docs/.a.TXT.K3X9QA")};
+    for (const QString &f : gone + kept)
+        s.dir.createFile(f, "left");
+    Leftovers::setNowForTests(QDateTime::currentDateTime().addSecs(2 * 3600));
+    s.start({s.dir.file(QStringLiteral("docs/T.Orvan"))});
+    Leftovers::setNowForTests({});
+    for (const QString &f : gone)
+        EXPECT_FALSE(s.dir.exists(f)) << f.toStdString();
+    for (const QString &f : kept)
+        EXPECT_TRUE(s.dir.exists(f)) << f.toStdString();
 }
 
 TEST(Startup, ViewSettingsAreAppliedAtTheFirstActivation)
