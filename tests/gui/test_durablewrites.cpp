@@ -108,11 +108,7 @@ const QList<Case> &cases()
          [](DurableTree &f) { f.click(3); }},
         {"tree file", QStringLiteral("T.Orvan"), [](DurableTree &f) { f.click(3); },
          [](DurableTree &f) {
-             NodeDialogResult folder;
-             folder.ok = true;
-             folder.name = QStringLiteral("New");
-             folder.kind = KindFolder;
-             f.ui.nodeDialogAnswers.enqueue(folder);
+             f.ui.nodeDialogAnswers.enqueue(newNode(QStringLiteral("New"), KindFolder));
              f.w().ToolButtonAClick();
          }},
         {"tree file, by an import", QStringLiteral("T.Orvan"), [](DurableTree &f) { f.click(3); },
