@@ -78,14 +78,18 @@ QString reason(int error)
 }
 
 
+constexpr int TemporarySuffixLength = 6;
+
 // A new file beside the target, created by us alone: a hidden name that says whose it is
-// (".memo.txt.k3x9qa"), so one left by a kill is not listed and can be told apart. It
-// starts with the permissions a new file gets (0666 less the umask), as the target would.
+// (".memo.txt.k3x9qa"), so one left by a kill is not listed and can be told apart
+// (isTemporaryName). It starts with the permissions a new file gets (0666 less the umask),
+// as the target would.
 int createTemporary(const QString &folder, const QString &fileName, QByteArray *name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString random = QString::number(QRandomGenerator::system()->bounded(quint32(2176782336u)), 36);
-        const QString candidate = folder + QStringLiteral("/.") + fileName + u'.' + random.rightJustified(6, u'0');
+        const QString candidate =
+            folder + QStringLiteral("/.") + fileName + u'.' + random.rightJustified(TemporarySuffixLength, u'0');
         *name = QFile::encodeName(candidate);
         const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
@@ -212,6 +216,21 @@ bool writeAtomic(const QString &path, const QByteArray &bytes, QString *error)
     // already holds the whole new version: reporting a failure would make the caller keep
     // (and later take for someone else's change) what is in fact written.
     flushFolder(folder);
+    return true;
+}
+
+bool isTemporaryName(const QString &name, QString *target)
+{
+    const qsizetype dot = name.size() - TemporarySuffixLength - 1;
+    if (dot < 2 || !name.startsWith(u'.') || name.at(dot) != u'.')
+        return false;
+    for (qsizetype i = dot + 1; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z')))
+            return false;
+    }
+    if (target)
+        *target = name.mid(1, dot - 1);
     return true;
 }
 

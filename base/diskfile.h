@@ -29,6 +29,11 @@ bool openRegular(QFile &file, const QString &path, QString *error);
 // Writes the bytes; false with a sentence naming the file in *error on failure.
 bool writeAtomic(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
+// True when `name` has the form of writeAtomic's temporary files (".memo.txt.k3x9qa": a
+// dot, the target's name, a dot and six lower-case letters or digits); *target then gets
+// the target's name. A write killed half way leaves such a file beside its target.
+bool isTemporaryName(const QString &name, QString *target = nullptr);
+
 // Forces a folder's entries (a rename or a new file in it) to the disk.
 bool flushFolder(const QString &folder);
 // While one of these lives (on this thread), single copies skip their own flushes; the

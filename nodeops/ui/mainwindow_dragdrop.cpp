@@ -14,7 +14,6 @@
 #include "tree/nodepath.h"
 #include "tree/ui/nodetreewidget.h"
 
-#include <QMenu>
 #include <QTreeWidgetItem>
 
 namespace {
@@ -53,7 +52,6 @@ void TOrvaneF::connectNodeMoving()
     new FileDropFilter(this, [this](const QStringList &paths) { FormDropFiles(paths); });
     connect(MenuTooLNM, &QAction::triggered, this, &TOrvaneF::MenuTreeMClick);
     connect(MenuTreeM, &QAction::triggered, this, &TOrvaneF::MenuTreeMClick);
-    connect(PopupMenuTree, &QMenu::aboutToShow, this, [this] { MenuTreeM->setEnabled(NodeKind == KindFolder); });
 }
 
 bool TOrvaneF::TreeView1DragOver(const QPoint &pos)

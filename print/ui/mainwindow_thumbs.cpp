@@ -58,7 +58,6 @@ void TOrvaneF::setupThumbGrid()
             DrawGrid1->viewport()->update(DrawGrid1->visualRect(DrawGrid1->model()->index(index / columns, index % columns)));
     });
     connect(PMenuTreeG, &QAction::triggered, this, &TOrvaneF::PMenuTreeGClick);
-    connect(PopupMenuTree, &QMenu::aboutToShow, this, [this] { PMenuTreeG->setEnabled(NodeKind == KindFolder); });
 }
 
 void TOrvaneF::PMenuTreeGClick()

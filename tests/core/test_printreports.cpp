@@ -243,6 +243,23 @@ TEST(TextReport, TabsExpandInBytesWithTheMemoTabWidth)
     EXPECT_NEAR(left[QStringLiteral("b")] - left[QStringLiteral("a")], 8 * 4.5 * 25.4 / 72, 0.6);
 }
 
+// A UTF-8 memo with a byte-order mark prints as its text: the mark takes no place on the
+// line (tabs are expanded in bytes from the line's start).
+TEST(TextReport, AByteOrderMarkIsNotPrinted)
+{
+    TestDir dir;
+    dir.createFile(QStringLiteral("b.txt"), QByteArray("\xEF\xBB\xBF") + QStringLiteral("ab\tX\n二行目").toUtf8());
+    AppSettings s;
+    s.MemoTabWidth = 4;
+    TListF text;
+    TListG picture;
+    QString error;
+    ASSERT_TRUE(NodePrint::fillFromFiles(text, picture, s, KindMemo, dir.file(QStringLiteral("b.txt")),
+                                         QStringLiteral("b.txt"), &error))
+        << error.toStdString();
+    EXPECT_EQ(text.memoLines(), (QStringList{QStringLiteral("ab  X"), QStringLiteral("二行目")}));
+}
+
 TEST(TextReport, RichTextPrintsItsTextAndAnEmptyNodeStillGivesAPage)
 {
     TestDir dir;

@@ -69,23 +69,7 @@ struct DragTree : WindowFixture {
     }
     int nodeCount() { return w().nodeCount(); }
 
-    // Drags node `from` (it becomes the selected node, as pressing on it does) to `pos`.
-    // Returns whether the tree accepted the drag there.
-    bool drag(int from, const QPoint &pos, bool drop = true)
-    {
-        tree()->setCurrentItem(item(from));
-        std::unique_ptr<QMimeData> data(tree()->nodeDragMimeData());
-        QDragEnterEvent enter(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree()->viewport(), &enter);
-        QDragMoveEvent move(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree()->viewport(), &move);
-        const bool accepted = move.isAccepted();
-        if (!drop)
-            return accepted;
-        QDropEvent dropEvent(QPointF(pos), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree()->viewport(), &dropEvent);
-        return accepted;
-    }
+    bool drag(int from, const QPoint &pos, bool drop = true) { return dragNode(from, pos, drop); }
 };
 
 // The entry's identity and last change: a file moved away and back is a new file, and a

@@ -75,22 +75,13 @@ struct DropTree : WindowFixture {
         return sjis(text);
     }
 
-    // Drags node `from` inside the tree to the point the hit test places "into" node
-    // `to` (before it, when `before` is set), as the mouse does.
-    void dragNode(int from, int to, bool before = false)
+    // Drags node `from` to the point the hit test places "into" node `to` (before it,
+    // when `before` is set), as the mouse does.
+    void dragTo(int from, int to, bool before = false)
     {
-        NodeTreeWidget *tree = window->TreeView1;
-        tree->expandAll();
-        const QRect r = tree->visualItemRect(item(to));
-        const QPoint pos(before ? r.left() - 6 : r.left() + 4, r.center().y());
-        tree->setCurrentItem(item(from));
-        std::unique_ptr<QMimeData> data(tree->nodeDragMimeData());
-        QDragEnterEvent enter(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree->viewport(), &enter);
-        QDragMoveEvent move(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree->viewport(), &move);
-        QDropEvent drop(QPointF(pos), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree->viewport(), &drop);
+        w().TreeView1->expandAll();
+        const QRect r = w().TreeView1->visualItemRect(item(to));
+        dragNode(from, QPoint(before ? r.left() - 6 : r.left() + 4, r.center().y()));
     }
 };
 
@@ -231,11 +222,7 @@ TEST(FileDrop, EveryTreeCommandWorksAfterAnImport)
         {"add",
          [](DropTree &f) {
              f.click(4);
-             NodeDialogResult folder;
-             folder.ok = true;
-             folder.name = QStringLiteral("New");
-             folder.kind = KindFolder;
-             f.ui.nodeDialogAnswers.enqueue(folder);
+             f.ui.nodeDialogAnswers.enqueue(newNode(QStringLiteral("New"), KindFolder));
              f.w().ToolButtonAClick();
          },
          QStringLiteral("Top\r\n\ta.txt\r\n\tX.txt\r\n\tY.txt\r\nlast.TXT\r\nNew\r\n")},
@@ -261,13 +248,13 @@ TEST(FileDrop, EveryTreeCommandWorksAfterAnImport)
              f.w().ToolButtonNCClick();
          },
          QStringLiteral("Top\r\n\taのCopy.txt\r\n\ta.txt\r\n\tX.txt\r\n\tY.txt\r\nlast.TXT\r\n")},
-        {"drag move", [](DropTree &f) { f.dragNode(4, 0); },
+        {"drag move", [](DropTree &f) { f.dragTo(4, 0); },
          QStringLiteral("Top\r\n\ta.txt\r\n\tX.txt\r\n\tY.txt\r\n\tlast.TXT\r\n")},
-        {"drag reorder", [](DropTree &f) { f.dragNode(3, 1, true); },
+        {"drag reorder", [](DropTree &f) { f.dragTo(3, 1, true); },
          QStringLiteral("Top\r\n\tY.txt\r\n\ta.txt\r\n\tX.txt\r\nlast.TXT\r\n")},
         {"drag reorder, then another import",
          [](DropTree &f) {
-             f.dragNode(3, 1, true);
+             f.dragTo(3, 1, true);
              f.click(4);
              f.dropOn(f.w().TreeView1->viewport(), {f.dir.file(QStringLiteral("other/c.txt"))});
          },

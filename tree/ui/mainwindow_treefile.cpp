@@ -10,6 +10,7 @@
 #include "base/sjiscodec.h"
 #include "base/uiport.h"
 #include "formats/anicursor.h"
+#include "nodeops/leftovers.h"
 #include "tree/nodekind.h"
 #include "tree/nodepath.h"
 #include "tree/preorderkinds.h"
@@ -212,6 +213,7 @@ bool TOrvaneF::OpenTree(const QString &path)
     TreeBusy = false;
     nodes = {};
     BaseDir = QFileInfo(path).absolutePath();
+    Leftovers::removeIn(BaseDir); // what a write of the tree file killed half way left beside it
     TreeReady = false;
     AddHistory(path);
     setWindowTitle(ProgName + QStringLiteral("：") + path);
