@@ -30,16 +30,26 @@ int deleteFile(const QString &fsPath, Disposal how)
     // A file system that locks open files would refuse these; this one would not.
     if (FileHeld(fsPath))
         return FuNotDeleted;
-    if (how == Disposal::ToTrash && NodeTrash::moveToTrash(fsPath))
-        return FuDone;
+    if (how == Disposal::ToTrash) {
+        switch (NodeTrash::moveToTrash(fsPath)) {
+        case NodeTrash::Outcome::Trashed:
+            return FuDone;
+        case NodeTrash::Outcome::Refused:
+            return FuRefused;
+        case NodeTrash::Outcome::NoTrash:
+            break;
+        }
+    }
     return FunctionUDetail::patDel(fsPath, true);
 }
 
 bool remove(int kind, const QString &fsPath, bool reportEveryKind, Disposal how)
 {
     const bool comment = hasComment(kind);
-    if (deleteFile(fsPath, how) != FuDone) {
-        if (comment || reportEveryKind) {
+    const int deleted = deleteFile(fsPath, how);
+    if (deleted != FuDone) {
+        // A refusal was told where it was met.
+        if (deleted != FuRefused && (comment || reportEveryKind)) {
             ui().showMessage(QStringLiteral("ノードの削除に失敗しました。\r") + fsPath
                              + QStringLiteral("\r他のアプリケーションでオープンしていませんか?"));
             ui().beep();
@@ -47,7 +57,7 @@ bool remove(int kind, const QString &fsPath, bool reportEveryKind, Disposal how)
         return true;
     }
     const QString side = sidePath(fsPath);
-    if (comment && fileAt(side) && deleteFile(side, how) != FuDone) {
+    if (comment && fileAt(side) && deleteFile(side, how) == FuNotDeleted) {
         ui().showMessage(QStringLiteral("ノードコメントの削除に失敗しました。\r") + side
                          + QStringLiteral("\r追加コメントが残っています"));
         ui().beep();

@@ -18,7 +18,8 @@ bool fileAt(const QString &fsPath);
 enum class Disposal { Delete, ToTrash };
 
 // Deletes exactly this file (read-only files included); a file another program holds
-// is refused like a file that could not be deleted (-1). 0 done.
+// is refused like a file that could not be deleted (-1). 0 done; 1 refused because a link
+// leads out of the open tree's folder (told already; not deleted another way either).
 int deleteFile(const QString &fsPath, Disposal how = Disposal::Delete);
 
 // Deletes the node's file and, for a kind with a comment, its side file. True when the

@@ -4,8 +4,10 @@
 
 #include "app/ui/mainwindow.h"
 
+#include "base/beneath.h"
 #include "base/globals.h"
 #include "base/uiport.h"
+#include "nodeops/fsentry.h"
 #include "nodeops/functionu.h"
 #include "nodeops/nodedialogmodel.h"
 #include "nodeops/nodefiles.h"
@@ -22,10 +24,21 @@
 namespace {
 
 // An empty folder goes to the trash where there is one; RmDirChk refuses a folder that
-// still holds anything.
+// still holds anything. A link to a folder goes as the link, like a file: what it leads
+// to stays where it is.
 bool deleteNodeFolder(const QString &path)
 {
-    return NodeTrash::moveToTrash(path) || RmDirChk(path);
+    if (FsEntry::typeAt(path) == FsEntry::Type::Link)
+        return NodeFiles::deleteFile(path, NodeFiles::Disposal::ToTrash) == FuDone;
+    switch (NodeTrash::moveToTrash(path)) {
+    case NodeTrash::Outcome::Trashed:
+        return true;
+    case NodeTrash::Outcome::Refused:
+        return false;
+    case NodeTrash::Outcome::NoTrash:
+        break;
+    }
+    return RmDirChk(path);
 }
 
 } // namespace
@@ -95,16 +108,20 @@ void TOrvaneF::NodeDel()
         if (NodeKind != KindFolder) {
             // A node's name is a name, never a pattern.
             blocked = NodeFiles::fileAt(path) && NodeFileDel(path);
-        } else if (DExist(path) && !deleteNodeFolder(path)) {
+        } else if (const Beneath::Watch watch; DExist(path) && !deleteNodeFolder(path)) {
             const int why = errno;
-            setStatus(2, QStringLiteral("ﾌｫﾙﾀﾞｰﾉｰﾄﾞが削除できません([ﾌｫﾙﾀﾞｰﾉｰﾄﾞ修復]処理を実行してください)"));
-            ui().beep();
-            // A folder that still holds entries is what the status says; any other cause
-            // (a disk error) is named with the folder.
-            if (why != ENOTEMPTY && why != EEXIST)
-                ui().reportError(QStringLiteral("フォルダー %1 を削除できません。(%2)")
-                                     .arg(path, QString::fromLocal8Bit(std::strerror(why))));
             blocked = true;
+            // A refusal for a link that leads out of the tree's folder was told where it
+            // was met; anything else is what the status says.
+            if (!watch.refused()) {
+                setStatus(2, QStringLiteral("ﾌｫﾙﾀﾞｰﾉｰﾄﾞが削除できません([ﾌｫﾙﾀﾞｰﾉｰﾄﾞ修復]処理を実行してください)"));
+                ui().beep();
+                // A folder that still holds entries is what the status says; any other
+                // cause (a disk error) is named with the folder.
+                if (why != ENOTEMPTY && why != EEXIST)
+                    ui().reportError(QStringLiteral("フォルダー %1 を削除できません。(%2)")
+                                         .arg(path, QString::fromLocal8Bit(std::strerror(why))));
+            }
         }
     }
     if (blocked) {
