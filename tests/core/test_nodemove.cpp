@@ -99,6 +99,10 @@ TEST(DropPlan, RefusesReordersOrMoves)
         {"before a node of another folder", a, x, DropPosition::Before, false, false, DropPlan::Move, {}, {"B/a.txt"}},
         {"to the end of the top level", a, std::nullopt, DropPosition::End, false, false, DropPlan::Move, {},
          {"a.txt"}},
+        // An empty name below the top would be its parent's folder: it has no path to move.
+        {"an empty name below the top", DropNodeInfo{QStringLiteral("\\A\\"), QString(), KindUnknown},
+         DropNodeInfo{QStringLiteral("\\B\\X\\"), QStringLiteral("y.txt"), KindUnknown}, DropPosition::Before,
+         false, false, DropPlan::Refuse, {}, {}},
     };
     for (const Row &r : rows) {
         const DropPlan plan = planDrop(fx.base, r.dragged, r.target, r.position, r.same, r.inside);

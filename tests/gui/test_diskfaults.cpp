@@ -301,22 +301,9 @@ void clickAway(FaultTree &fx)
     fx.clickName(QStringLiteral("Empty"));
 }
 
-// Drags node `from` onto the middle of node `into`'s text, as the mouse does.
 void dragInto(FaultTree &fx, int from, int into)
 {
-    fx.window->resize(900, 700);
-    fx.window->show();
-    NodeTreeWidget *tree = fx.w().TreeView1;
-    tree->setCurrentItem(fx.item(from));
-    const QRect r = tree->visualItemRect(fx.item(into));
-    const QPoint pos(r.left() + 4, r.center().y());
-    std::unique_ptr<QMimeData> data(tree->nodeDragMimeData());
-    QDragEnterEvent enter(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(tree->viewport(), &enter);
-    QDragMoveEvent move(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(tree->viewport(), &move);
-    QDropEvent drop(QPointF(pos), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(tree->viewport(), &drop);
+    fx.dragOnto(from, into);
 }
 
 const QList<Command> &commands()

@@ -2,8 +2,13 @@
 
 #include "tree/ui/nodetreewidget.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTreeWidgetItemIterator>
+
+#include <memory>
 
 WindowFixture::WindowFixture(const QString &treeText, bool activate)
 {
@@ -45,6 +50,23 @@ void WindowFixture::clickName(const QString &name)
 QLineEdit *WindowFixture::openEditor()
 {
     return qobject_cast<QLineEdit *>(window->TreeView1->indexWidget(window->TreeView1->currentIndex()));
+}
+
+void WindowFixture::dragOnto(int from, int into)
+{
+    window->resize(900, 700);
+    window->show();
+    NodeTreeWidget *tree = window->TreeView1;
+    tree->setCurrentItem(item(from));
+    const QRect r = tree->visualItemRect(item(into));
+    const QPoint pos(r.left() + 4, r.center().y());
+    std::unique_ptr<QMimeData> data(tree->nodeDragMimeData());
+    QDragEnterEvent enter(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &enter);
+    QDragMoveEvent move(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &move);
+    QDropEvent drop(QPointF(pos), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &drop);
 }
 
 void WindowFixture::close()
