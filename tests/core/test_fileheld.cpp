@@ -2,6 +2,7 @@
 // held; a read-only file is not.
 
 #include "nodeops/fileheld.h"
+#include "support/recordingui.h"
 #include "support/testdir.h"
 
 #include <QFile>
@@ -86,6 +87,51 @@ TEST(FileHeld, LockTakenThroughAnotherOpenFileIsSeenAndReleased)
     EXPECT_TRUE(FileHeld(path));
     ::close(record);
     EXPECT_FALSE(FileHeld(path));
+}
+
+// The other program's descriptor is matched by the file it names, whatever path it was
+// opened by (here another name of the same file).
+TEST(FileHeld, FileOpenedByAnotherNameIsHeld)
+{
+    TestDir dir;
+    dir.createFile(QStringLiteral("a.doc"), "x");
+    const QString path = dir.file(QStringLiteral("a.doc"));
+    const QString other = dir.file(QStringLiteral("same.doc"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    QProcess reader;
+    reader.setStandardInputFile(other);
+    reader.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(reader.waitForStarted());
+    EXPECT_TRUE(FileHeld(path));
+    reader.kill();
+    reader.waitForFinished();
+}
+
+// The look ends when its time is up: what it could not look at counts as not holding
+// the file, and the user is told so.
+TEST(FileHeld, TimeUpTakesTheFileAsNotHeldAndSaysSo)
+{
+    TestDir dir;
+    dir.createFile(QStringLiteral("a.pdf"), "%PDF");
+    const QString path = dir.file(QStringLiteral("a.pdf"));
+    QProcess reader;
+    reader.setStandardInputFile(path);
+    reader.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(reader.waitForStarted());
+
+    const HeldAnswer cut = fileHeldWithin(path, std::chrono::milliseconds(-1));
+    EXPECT_FALSE(cut.held);
+    EXPECT_FALSE(cut.complete);
+    const HeldAnswer whole = fileHeldWithin(path, std::chrono::milliseconds(10000));
+    EXPECT_TRUE(whole.held);
+    EXPECT_TRUE(whole.complete);
+
+    RecordingUi ui;
+    EXPECT_FALSE(FileHeld(path, std::chrono::milliseconds(-1)));
+    ASSERT_EQ(ui.count(QStringLiteral("message")), 1);
+    EXPECT_TRUE(ui.texts(QStringLiteral("message")).first().contains(path));
+    reader.kill();
+    reader.waitForFinished();
 }
 
 } // namespace
