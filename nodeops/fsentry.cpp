@@ -28,6 +28,17 @@ bool lstatOf(const QString &path, struct stat *st)
     return !path.isEmpty() && ::lstat(fs(path).constData(), st) == 0;
 }
 
+Type typeOf(const struct stat &st)
+{
+    if (S_ISDIR(st.st_mode))
+        return Type::Folder;
+    if (S_ISLNK(st.st_mode))
+        return Type::Link;
+    if (S_ISREG(st.st_mode))
+        return Type::File;
+    return Type::Special;
+}
+
 // A file that may be replaced or deleted: nothing there, a link, or a file with its
 // owner write bit set.
 bool replaceable(const struct stat &st)
@@ -179,15 +190,7 @@ bool placeOf(const QString &path, Beneath::Place *place)
 Type typeAt(const QString &path)
 {
     struct stat st;
-    if (!lstatOf(path, &st))
-        return Type::None;
-    if (S_ISDIR(st.st_mode))
-        return Type::Folder;
-    if (S_ISLNK(st.st_mode))
-        return Type::Link;
-    if (S_ISREG(st.st_mode))
-        return Type::File;
-    return Type::Special;
+    return lstatOf(path, &st) ? typeOf(st) : Type::None;
 }
 
 bool isFolder(const QString &path)
@@ -325,13 +328,7 @@ Type typeAt(int folder, const QByteArray &name)
     struct stat st;
     if (name.isEmpty() || ::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return Type::None;
-    if (S_ISDIR(st.st_mode))
-        return Type::Folder;
-    if (S_ISLNK(st.st_mode))
-        return Type::Link;
-    if (S_ISREG(st.st_mode))
-        return Type::File;
-    return Type::Special;
+    return typeOf(st);
 }
 
 bool allowsChanges(int folder)

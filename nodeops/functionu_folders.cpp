@@ -9,6 +9,7 @@
 #include "base/beneath.h"
 #include "base/diskfile.h"
 #include "base/sjiscodec.h"
+#include "base/uniquefd.h"
 #include "base/uiport.h"
 #include "nodeops/dirsearch.h"
 #include "nodeops/fsentry.h"
@@ -58,27 +59,6 @@ std::function<void(const QString &)> &afterFolderListed()
     return hook;
 }
 
-// A descriptor closed with its scope.
-class Folder
-{
-public:
-    explicit Folder(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Folder()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Folder(const Folder &) = delete;
-    Folder &operator=(const Folder &) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 DirSearch::Result listed(int folder, const QString &path)
 {
     DirSearch::Result found = DirSearch::search(folder, QStringLiteral("*.*"), DirSearch::Want::FilesAndFolders);
@@ -108,10 +88,10 @@ int copyFolderAt(int from, const QString &src, int to, const QString &dst)
             }
             if (!FsEntry::At::makeFolder(to, name))
                 return FuRefused;
-            const Folder subFrom(FsEntry::At::openFolder(from, name, true));
-            const Folder subTo(FsEntry::At::openFolder(to, name, false));
-            if (subFrom.fd() < 0 || subTo.fd() < 0
-                || copyFolderAt(subFrom.fd(), src + e.name + u'/', subTo.fd(), dst + e.name + u'/') != FuDone)
+            const UniqueFd subFrom(FsEntry::At::openFolder(from, name, true));
+            const UniqueFd subTo(FsEntry::At::openFolder(to, name, false));
+            if (subFrom.get() < 0 || subTo.get() < 0
+                || copyFolderAt(subFrom.get(), src + e.name + u'/', subTo.get(), dst + e.name + u'/') != FuDone)
                 return FuFolderStepFailed;
         } else {
             // PatCopy of one name: never over something that is there.
@@ -136,20 +116,20 @@ int deleteFolderAt(int parent, const QByteArray &name, const QString &dir)
         ui().showMessage(QStringLiteral("XDel ディレクトリ[ ") + folder + QStringLiteral(" ]は削除できませんでした"));
         return FuFileStepFailed;
     };
-    const Folder own(FsEntry::At::openFolder(parent, name, false));
-    if (own.fd() < 0) {
+    const UniqueFd own(FsEntry::At::openFolder(parent, name, false));
+    if (own.get() < 0) {
         // No longer a folder since it was listed: whatever took its place goes as an entry
         // of its own (a link as the link), never what it leads to.
         return FsEntry::At::typeAt(parent, name) == FsEntry::Type::Folder || !FunctionUDetail::deleteOneAt(parent, name)
                    ? cannotDelete()
                    : FuDone;
     }
-    for (const DirSearch::Entry &e : listed(own.fd(), dir).entries) {
+    for (const DirSearch::Entry &e : listed(own.get(), dir).entries) {
         const QByteArray entry = QFile::encodeName(e.name);
         if (e.folder) {
-            if (deleteFolderAt(own.fd(), entry, dir + e.name + u'/') != FuDone)
+            if (deleteFolderAt(own.get(), entry, dir + e.name + u'/') != FuDone)
                 return FuFolderStepFailed;
-        } else if (!FunctionUDetail::deleteOneAt(own.fd(), entry)) {
+        } else if (!FunctionUDetail::deleteOneAt(own.get(), entry)) {
             ui().showMessage(QStringLiteral("XDel ファイル[ ") + dir + e.name + QStringLiteral(" ]は削除できませんでした"));
             return FuFileStepFailed;
         }
@@ -191,18 +171,18 @@ int XCopy(const QString &src, const QString &dst)
 
     // The copy goes into the destination folder as reached now; the source is only read.
     Beneath::Refusal refusal;
-    const Folder to(Beneath::openFolder(dst, &refusal));
+    const UniqueFd to(Beneath::openFolder(dst, &refusal));
     if (refusal) {
         Beneath::tell(refusal);
         return FuRefused;
     }
-    const Folder from(::open(QFile::encodeName(src).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (to.fd() < 0 || from.fd() < 0)
+    const UniqueFd from(::open(QFile::encodeName(src).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (to.get() < 0 || from.get() < 0)
         return FuRefused;
     // Every copied file is on the disk when the outermost XCopy returns: one flush of the
     // destination's file system instead of one per file.
     const DiskFile::FlushBatch flush(dst);
-    return copyFolderAt(from.fd(), src, to.fd(), dst);
+    return copyFolderAt(from.get(), src, to.get(), dst);
 }
 
 int XDel(const QString &dir)

@@ -2,6 +2,7 @@
 
 #include "base/beneath.h"
 #include "base/uiport.h"
+#include "base/uniquefd.h"
 #include "nodeops/fsentry.h"
 #include "nodeops/functionu.h"
 #include "nodeops/nodefiles.h"
@@ -56,29 +57,15 @@ ssize_t readFull(int fd, char *buffer, size_t size)
     return ssize_t(done);
 }
 
-class Fd
+// Opened for reading, never through a link.
+int openToRead(const QString &path)
 {
-public:
-    explicit Fd(const QString &path)
-        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW))
-    {
-    }
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+}
 
 bool sameBytes(const QString &a, const QString &b)
 {
-    const Fd fa(a), fb(b);
+    const UniqueFd fa(openToRead(a)), fb(openToRead(b));
     struct stat sa, sb;
     if (fa.get() < 0 || fb.get() < 0 || ::fstat(fa.get(), &sa) != 0 || ::fstat(fb.get(), &sb) != 0
         || sa.st_size != sb.st_size)

@@ -1,6 +1,7 @@
 #include "nodeops/nodetrash.h"
 
 #include "base/beneath.h"
+#include "base/uniquefd.h"
 #include "nodeops/fsentry.h"
 
 #include <QDateTime>
@@ -31,28 +32,6 @@ QString &topForTests()
     return top;
 }
 
-class Fd
-{
-public:
-    explicit Fd(int fd = -1)
-        : m_fd(fd)
-    {
-    }
-    ~Fd() { reset(); }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    void reset(int fd = -1)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 QByteArray fs(const QString &path)
 {
     return QFile::encodeName(path);
@@ -78,8 +57,8 @@ int trashFolder(int parent, const QByteArray &name, bool privateOnly)
 }
 
 struct Trash {
-    Fd files;
-    Fd info;
+    UniqueFd files;
+    UniqueFd info;
 };
 
 // The "files" and "info" folders of a trash, on the entry's device.
@@ -113,18 +92,18 @@ bool deviceOfNearest(QString path, dev_t *device)
 // sticky ".Trash", else ".Trash-$uid".
 bool openTopTrash(const QString &top, dev_t device, Trash *out)
 {
-    const Fd topFd(::open(fs(top).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd topFd(::open(fs(top).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (topFd.get() < 0)
         return false;
     const QByteArray uid = QByteArray::number(qulonglong(::geteuid()));
-    const Fd shared(::openat(topFd.get(), ".Trash", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const UniqueFd shared(::openat(topFd.get(), ".Trash", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st;
     if (shared.get() >= 0 && ::fstat(shared.get(), &st) == 0 && (st.st_mode & S_ISVTX)) {
-        const Fd own(trashFolder(shared.get(), uid, true));
+        const UniqueFd own(trashFolder(shared.get(), uid, true));
         if (own.get() >= 0 && openParts(own.get(), device, out))
             return true;
     }
-    const Fd own(trashFolder(topFd.get(), ".Trash-" + uid, true));
+    const UniqueFd own(trashFolder(topFd.get(), ".Trash-" + uid, true));
     return own.get() >= 0 && openParts(own.get(), device, out);
 }
 
@@ -140,7 +119,7 @@ bool openTrash(const QString &path, dev_t device, Trash *out)
         // The user's own folders, as the user has them (links included).
         if (!QDir().mkpath(home))
             return false;
-        const Fd trash(::open(fs(home).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        const UniqueFd trash(::open(fs(home).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         return openParts(trash.get(), device, out);
     }
     const QString top = QStorageInfo(FsEntry::parentOf(path)).rootPath();

@@ -7,11 +7,9 @@
 #include "base/beneath.h"
 #include "base/globals.h"
 #include "base/uiport.h"
-#include "nodeops/fsentry.h"
 #include "nodeops/functionu.h"
 #include "nodeops/nodedialogmodel.h"
 #include "nodeops/nodefiles.h"
-#include "nodeops/nodetrash.h"
 #include "tree/nodekind.h"
 #include "tree/nodepath.h"
 #include "tree/ui/nodetreewidget.h"
@@ -20,28 +18,6 @@
 
 #include <cerrno>
 #include <cstring>
-
-namespace {
-
-// An empty folder goes to the trash where there is one; RmDirChk refuses a folder that
-// still holds anything. A link to a folder goes as the link, like a file: what it leads
-// to stays where it is.
-bool deleteNodeFolder(const QString &path)
-{
-    if (FsEntry::typeAt(path) == FsEntry::Type::Link)
-        return NodeFiles::deleteFile(path, NodeFiles::Disposal::ToTrash) == FuDone;
-    switch (NodeTrash::moveToTrash(path)) {
-    case NodeTrash::Outcome::Trashed:
-        return true;
-    case NodeTrash::Outcome::Refused:
-        return false;
-    case NodeTrash::Outcome::NoTrash:
-        break;
-    }
-    return RmDirChk(path);
-}
-
-} // namespace
 
 void TOrvaneF::ToolButtonNDClick()
 {
@@ -108,7 +84,7 @@ void TOrvaneF::NodeDel()
         if (NodeKind != KindFolder) {
             // A node's name is a name, never a pattern.
             blocked = NodeFiles::fileAt(path) && NodeFileDel(path);
-        } else if (const Beneath::Watch watch; DExist(path) && !deleteNodeFolder(path)) {
+        } else if (const Beneath::Watch watch; DExist(path) && !NodeFiles::deleteFolder(path, NodeFiles::Disposal::ToTrash)) {
             const int why = errno;
             blocked = true;
             // A refusal for a link that leads out of the tree's folder was told where it
