@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <deque>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -191,16 +192,12 @@ Place::Place(Place &&other) noexcept
 
 Place &Place::operator=(Place &&other) noexcept
 {
-    if (this != &other) {
-        if (m_folder >= 0)
-            ::close(m_folder);
-        m_folder = other.m_folder;
-        m_name = std::move(other.m_name);
-        m_path = std::move(other.m_path);
-        m_refusal = std::move(other.m_refusal);
-        m_error = other.m_error;
-        other.m_folder = -1;
-    }
+    // What this one held goes with the other.
+    std::swap(m_folder, other.m_folder);
+    std::swap(m_name, other.m_name);
+    std::swap(m_path, other.m_path);
+    std::swap(m_refusal, other.m_refusal);
+    std::swap(m_error, other.m_error);
     return *this;
 }
 
