@@ -112,7 +112,9 @@ qint64 fieldOf(const QByteArray &info, const char *key)
 struct Target {
     dev_t dev;
     ino_t ino;
-    QByteArray path; // canonical, for a system whose fdinfo has no inode
+    QByteArray path;  // canonical, for a system whose fdinfo has no inode
+    QByteArray tail;  // "/" + its name: a descriptor of a file with one name ends so
+    bool oneName;     // no other name (hard link) leads to the file
     QHash<int, dev_t> mounts;
 };
 
@@ -124,6 +126,10 @@ bool descriptorNames(int fdFolder, int infoFolder, const char *fd, const Target 
     const ssize_t n = ::readlinkat(fdFolder, fd, link, sizeof link);
     if (n <= 0 || link[0] != '/')
         return false; // sockets, pipes, anonymous files
+    // The file's only name ends what the system shows of a descriptor of it, whatever
+    // folder the process sees it in; the rest are other files, not worth reading fdinfo for.
+    if (target.oneName && !QByteArrayView(link, n).endsWith(target.tail))
+        return false;
     const QByteArray info = readSmall(infoFolder, fd);
     const qint64 mount = fieldOf(info, "mnt_id:");
     const qint64 ino = fieldOf(info, "ino:");
@@ -186,7 +192,9 @@ HeldAnswer fileHeldWithin(const QString &fsPath, std::chrono::milliseconds bound
     struct stat st;
     if (::stat(QFile::encodeName(fsPath).constData(), &st) != 0)
         return answer;
-    const Target target{st.st_dev, st.st_ino, QFile::encodeName(QFileInfo(fsPath).canonicalFilePath()), mountDevices()};
+    const QByteArray canonical = QFile::encodeName(QFileInfo(fsPath).canonicalFilePath());
+    const Target target{st.st_dev,     st.st_ino,          canonical, canonical.mid(canonical.lastIndexOf('/')),
+                        st.st_nlink <= 1, mountDevices()};
     QElapsedTimer clock;
     clock.start();
     const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
