@@ -3,6 +3,7 @@
 
 #include "base/filefaults.h"
 #include "nodeops/dropplace.h"
+#include "nodeops/fsentry.h"
 #include "nodeops/nodemove.h"
 #include "support/disksnapshot.h"
 #include "support/fileattrs.h"
@@ -176,6 +177,24 @@ TEST(MoveFile, EveryFailureLeavesTheSourceAndRemovesOnlyItsOwnCopy)
         EXPECT_EQ(messages.first(), QString(r.message).replace(QStringLiteral("%1"), fx.f("pic.bmp"))) << r.what;
         setReadOnly(fx.f("To"), false);
     }
+}
+
+// A file that another program puts at the destination while the copy is made is neither
+// replaced by the copy nor taken away with it: the move fails and both files stay.
+TEST(MoveFile, AFileThatAppearsAtTheDestinationMeanwhileStays)
+{
+    MoveFixture fx;
+    const QStringList before = fx.disk();
+    FsEntry::setBeforeCopyTakesItsName([&](const QString &to) {
+        if (to == fx.f("To/memo.txt"))
+            fx.dir.createFile(QStringLiteral("docs/To/memo.txt"), "theirs");
+    });
+    EXPECT_EQ(NodeMove::moveFile(KindMemo, fx.f("memo.txt"), fx.f("To/memo.txt")), NodeMove::Result::NotCopied);
+    FsEntry::setBeforeCopyTakesItsName({});
+    QStringList expected = before;
+    expected.append(QStringLiteral("To/memo.txt=theirs"));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(fx.disk(), expected);
 }
 
 TEST(MoveFile, HeldMemoIsReportedToo)

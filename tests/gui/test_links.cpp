@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
@@ -37,8 +38,9 @@ namespace {
 // 8 pic.bmp      docs/pic.bmp.TMEM -> ../outside/aliases (nothing there)
 // 9 Dest
 // 10 Link      docs/Link -> ../outside/folder, without child nodes
+// 11 rich.RTF  docs/rich.RTF -> ../outside/rich.RTF
 const QString TreeText = QStringLiteral("Out\r\n\ta.txt\r\n\tpic.bmp\r\n\tSub\r\n\t\tb.txt\r\nIn\r\n\tc.txt\r\n"
-                                        "secret.txt\r\npic.bmp\r\nDest\r\nLink\r\n");
+                                        "secret.txt\r\npic.bmp\r\nDest\r\nLink\r\nrich.RTF\r\n");
 
 void makeLink(const QString &target, const QString &at)
 {
@@ -54,6 +56,7 @@ struct LinkTree : WindowFixture {
         dir.createFile(QStringLiteral("outside/folder/Sub/b.txt"), "b\r\n");
         dir.createFile(QStringLiteral("outside/folder/unknown.txt"), "no node names it");
         dir.createFile(QStringLiteral("outside/secret.txt"), "secret\r\n");
+        dir.createFile(QStringLiteral("outside/rich.RTF"), "{\\rtf1\\ansi\\ansicpg932 rich\\par\r\n}\r\n");
         dir.createFile(QStringLiteral("docs/Real/c.txt"), "c\r\n");
         dir.createFile(QStringLiteral("docs/pic.bmp"), bmpBytes());
         dir.createDir(QStringLiteral("docs/Dest"));
@@ -63,6 +66,7 @@ struct LinkTree : WindowFixture {
         makeLink(QStringLiteral("../outside/secret.txt"), d("secret.txt"));
         makeLink(QStringLiteral("../outside/aliases"), d("pic.bmp.TMEM"));
         makeLink(QStringLiteral("../outside/folder"), d("Link"));
+        makeLink(QStringLiteral("../outside/rich.RTF"), d("rich.RTF"));
         window->FormActivate();
         w().TreeView1->expandAll();
         ui.clear();
@@ -148,6 +152,20 @@ TEST(LinksOutOfTheTree, NoCommandChangesAnythingOutside)
              fx.click(9);
          },
          "secret.txt"},
+        {"leaving a rich text that is a link outside unchanged",
+         [](LinkTree &fx) {
+             fx.click(11);
+             fx.click(9);
+         },
+         ""},
+        {"leaving a rich text that is a link outside after typing",
+         [](LinkTree &fx) {
+             fx.click(11);
+             fx.w().RichEdit1->moveCursor(QTextCursor::End);
+             fx.w().RichEdit1->insertPlainText(QStringLiteral("typed"));
+             fx.click(9);
+         },
+         "rich.RTF"},
         {"deleting a memo outside with its file",
          [](LinkTree &fx) {
              fx.click(1);
@@ -196,6 +214,20 @@ TEST(LinksOutOfTheTree, NoCommandChangesAnythingOutside)
              fx.w().ToolButtonIClick();
          },
          "Out"},
+        {"adding a memo after a memo outside",
+         [](LinkTree &fx) {
+             fx.click(1);
+             fx.ui.nodeDialogAnswers.enqueue(newNode(QStringLiteral("new.txt"), KindMemo));
+             fx.w().ToolButtonAClick();
+         },
+         "Out"},
+        {"inserting a folder before a memo outside",
+         [](LinkTree &fx) {
+             fx.click(1);
+             fx.ui.nodeDialogAnswers.enqueue(newNode(QStringLiteral("New"), KindFolder));
+             fx.w().ToolButtonACClick();
+         },
+         "Out"},
         {"copying a memo outside", [](LinkTree &fx) {
              fx.click(1);
              fx.w().ToolButtonNCClick();
@@ -232,6 +264,26 @@ TEST(LinksOutOfTheTree, NoCommandChangesAnythingOutside)
         if (r.check)
             r.check(fx);
     }
+}
+
+// The tree file itself a link out of the tree's folder: it is read, but a change of the
+// tree is not written through the link; the tree on screen stays the tree file.
+TEST(LinksOutOfTheTree, TheTreeFileIsNotWrittenThroughALink)
+{
+    WindowFixture fx(QStringLiteral("a.txt\r\nb.txt\r\n"), false);
+    fx.dir.createFile(QStringLiteral("docs/a.txt"), "a");
+    fx.dir.createFile(QStringLiteral("docs/b.txt"), "b");
+    QDir().mkpath(fx.dir.file(QStringLiteral("outside")));
+    ASSERT_TRUE(QFile::rename(fx.treePath, fx.dir.file(QStringLiteral("outside/T.Orvan"))));
+    makeLink(QStringLiteral("../outside/T.Orvan"), fx.treePath);
+    fx.w().FormActivate();
+    ASSERT_EQ(fx.w().nodeCount(), 2);
+    fx.click(1);
+    fx.ui.nodeDialogAnswers.enqueue(confirmedDialog());
+    fx.w().ToolButtonNDClick();
+    EXPECT_EQ(fx.dir.read(QStringLiteral("outside/T.Orvan")), sjis(QStringLiteral("a.txt\r\nb.txt\r\n")));
+    EXPECT_EQ(fx.w().nodeCount(), 2);
+    EXPECT_TRUE(fx.ui.texts(QStringLiteral("report")).join(u'|').contains(fx.treePath));
 }
 
 // Inside the tree's folder a link works as its target.
