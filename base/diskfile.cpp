@@ -1,10 +1,10 @@
 #include "base/diskfile.h"
 
+#include "base/beneath.h"
 #include "base/filefaults.h"
 #include "base/sjiscodec.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -77,25 +77,29 @@ QString reason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-
 constexpr int TemporarySuffixLength = 6;
 
-// A new file beside the target, created by us alone: a hidden name that says whose it is
+// A new file in the folder, created by us alone: a hidden name that says whose it is
 // (".memo.txt.k3x9qa"), so one left by a kill is not listed and can be told apart
 // (isTemporaryName). It starts with the permissions a new file gets (0666 less the umask),
 // as the target would.
-int createTemporary(const QString &folder, const QString &fileName, QByteArray *name)
+int createTemporary(int folder, const QByteArray &fileName, QByteArray *name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString random = QString::number(QRandomGenerator::system()->bounded(quint32(2176782336u)), 36);
-        const QString candidate =
-            folder + QStringLiteral("/.") + fileName + u'.' + random.rightJustified(TemporarySuffixLength, u'0');
-        *name = QFile::encodeName(candidate);
-        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        *name = '.' + fileName + '.' + random.rightJustified(TemporarySuffixLength, u'0').toLatin1();
+        const int fd = ::openat(folder, name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
+}
+
+// The file already holds exactly these bytes.
+bool holds(const QString &path, const QByteArray &bytes)
+{
+    const ReadResult now = read(path);
+    return now.ok && now.bytes == bytes;
 }
 
 } // namespace
@@ -147,11 +151,10 @@ bool FlushBatch::active()
     return batchDepth > 0;
 }
 
-bool flushFolder(const QString &folder)
+namespace {
+
+bool fsyncFolder(int fd)
 {
-    if (FlushBatch::active())
-        return true; // the batch flushes it all at its end
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
@@ -161,6 +164,22 @@ bool flushFolder(const QString &folder)
     return ok;
 }
 
+} // namespace
+
+bool flushFolder(const QString &folder)
+{
+    if (FlushBatch::active())
+        return true; // the batch flushes it all at its end
+    return fsyncFolder(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+bool flushFolderAt(int folder)
+{
+    if (FlushBatch::active())
+        return true;
+    return fsyncFolder(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
 bool writeAtomic(const QString &path, const QByteArray &bytes, QString *error)
 {
     auto fail = [&](const QString &why) {
@@ -168,33 +187,42 @@ bool writeAtomic(const QString &path, const QByteArray &bytes, QString *error)
             *error = QStringLiteral("ファイル %1 を書き込めません。(%2)").arg(path, why);
         return false;
     };
-    const QFileInfo info(path);
-    // Write through a link to the file it names, never replace the link itself.
-    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
-    const QFileInfo targetInfo(target);
-    if (targetInfo.exists() && targetInfo.isDir())
+    // Written through a link to the file it names, never replacing the link itself; in a
+    // tree's folder only where that file is in the tree's folder too.
+    const Beneath::Place place = Beneath::resolve(path, Beneath::Last::Followed);
+    if (const Beneath::Refusal &refusal = place.refusal()) {
+        // A file outside that holds these bytes already loses nothing by being left
+        // alone: a view shown through such a link and left unchanged is not an error.
+        if (refusal.kind == Beneath::Refusal::Outside && holds(path, bytes))
+            return true;
+        return fail(refusal.reason());
+    }
+    if (!place.ok())
+        return fail(reason(place.error()));
+    const int folder = place.folder();
+    const QByteArray &name = place.name();
+    struct stat st;
+    const bool exists = ::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && S_ISDIR(st.st_mode))
         return fail(QStringLiteral("フォルダーです"));
     // Read-only means no write permission for the owner, also when running as root
     // (which the system itself would let write anything).
-    if (targetInfo.exists() && !(targetInfo.permissions() & QFileDevice::WriteOwner))
+    if (exists && !S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR))
         return fail(QStringLiteral("読み取り専用です"));
 
     // The new version goes to a temporary file that is forced to the disk before it takes
     // the target's name, and the folder is forced after the rename: killed or cut off at
     // any moment, the target is the previous version or the new one, never a part.
-    const QString folder = targetInfo.absolutePath();
     QByteArray tmp;
-    const int fd = createTemporary(folder, targetInfo.fileName(), &tmp);
+    const int fd = createTemporary(folder, name, &tmp);
     if (fd < 0)
         return fail(reason(errno));
     auto abandon = [&](int why) {
         ::close(fd);
-        ::unlink(tmp.constData());
+        ::unlinkat(folder, tmp.constData(), 0);
         return fail(reason(why));
     };
-    struct stat st;
-    if (targetInfo.exists() && ::stat(QFile::encodeName(target).constData(), &st) == 0
-        && ::fchmod(fd, st.st_mode & 07777) != 0)
+    if (exists && !S_ISLNK(st.st_mode) && ::fchmod(fd, st.st_mode & 07777) != 0)
         return abandon(errno);
     if (!writeAll(fd, bytes.constData(), bytes.size()))
         return abandon(errno);
@@ -202,20 +230,20 @@ bool writeAtomic(const QString &path, const QByteArray &bytes, QString *error)
         return abandon(errno);
     if (::close(fd) != 0) {
         const int why = errno;
-        ::unlink(tmp.constData());
+        ::unlinkat(folder, tmp.constData(), 0);
         return fail(reason(why));
     }
     if (FileFaults::check(FileFaults::Operation::Rename)
-        || ::rename(tmp.constData(), QFile::encodeName(target).constData()) != 0) {
+        || ::renameat(folder, tmp.constData(), folder, name.constData()) != 0) {
         const int why = errno;
-        ::unlink(tmp.constData());
+        ::unlinkat(folder, tmp.constData(), 0);
         return fail(reason(why));
     }
     // The new version is in place; the folder's entry goes to the disk too, so that a
     // power cut cannot bring the previous version back. Should that flush fail, the file
     // already holds the whole new version: reporting a failure would make the caller keep
     // (and later take for someone else's change) what is in fact written.
-    flushFolder(folder);
+    flushFolderAt(folder);
     return true;
 }
 

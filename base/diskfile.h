@@ -2,7 +2,8 @@
 // Reading and writing whole files. Writes go to a temporary file beside the target, are
 // forced to the disk (file, then folder) and replace it only when complete, so a crash, a
 // kill, a power cut or a full disk leaves the previous file whole; an existing file keeps
-// its permissions, and a read-only one is refused.
+// its permissions, and a read-only one is refused. In an open tree's folder a write
+// never leaves that folder through a link (base/beneath.h).
 
 #include <QByteArray>
 #include <QString>
@@ -26,7 +27,11 @@ ReadResult read(const QString &path);
 // and a link named like a picture or a memo can point at either.
 bool openRegular(QFile &file, const QString &path, QString *error);
 
-// Writes the bytes; false with a sentence naming the file in *error on failure.
+// Writes the bytes; false with a sentence naming the file in *error on failure. A link is
+// written through to the file it names; below the open tree's folder only when that
+// file is in the tree's folder too, and never when it names nothing (the sentence then
+// names the link). A file outside that already holds these bytes is left as it is and
+// counts as written.
 bool writeAtomic(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // True when `name` has the form of writeAtomic's temporary files (".memo.txt.k3x9qa": a
@@ -34,8 +39,10 @@ bool writeAtomic(const QString &path, const QByteArray &bytes, QString *error = 
 // the target's name. A write killed half way leaves such a file beside its target.
 bool isTemporaryName(const QString &name, QString *target = nullptr);
 
-// Forces a folder's entries (a rename or a new file in it) to the disk.
+// Forces a folder's entries (a rename or a new file in it) to the disk: by its path, or
+// through a descriptor of it (one opened with O_PATH will do).
 bool flushFolder(const QString &folder);
+bool flushFolderAt(int folder);
 // While one of these lives (on this thread), single copies skip their own flushes; the
 // outermost one flushes the whole file system of `folder` at its end instead. Copying a
 // folder of many files is then one flush, not one per file, and everything is on the

@@ -24,8 +24,8 @@ int cliList(const QStringList &args)
         out.append(QByteArray::number(n.index)).append('\t');
         out.append(QByteArray::number(n.level)).append('\t');
         out.append(QByteArray::number(n.kind)).append('\t');
-        out.append(n.folderPath.toUtf8()).append('\t');
-        out.append(n.name.toUtf8()).append('\n');
+        out.append(cliField(n.folderPath).toUtf8()).append('\t');
+        out.append(cliField(n.name).toUtf8()).append('\n');
         if (out.size() >= kBlock) {
             std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
             out.resize(0);
