@@ -91,15 +91,6 @@ struct LinkTree : WindowFixture {
     }
 };
 
-NodeDialogResult newNode(const QString &name, int kind)
-{
-    NodeDialogResult r;
-    r.ok = true;
-    r.name = name;
-    r.kind = kind;
-    return r;
-}
-
 void rename(LinkTree &fx, int index, const QString &to)
 {
     fx.click(index);
