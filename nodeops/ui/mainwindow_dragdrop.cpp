@@ -82,6 +82,8 @@ void TOrvaneF::TreeView1DragDrop(const QPoint &pos)
     const DropPlan plan = planDrop(BaseDir, dragged, target, position, DragNode == DropNode, isBelow(DropNode, DragNode));
 
     QTreeWidgetItem *node = DragNode;
+    if ((plan.action == DropPlan::Reorder || plan.action == DropPlan::Move) && treeChangeRefused())
+        return;
     switch (plan.action) {
     case DropPlan::Nothing:
         return;

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QDateTime kLongAgo(QDate(2001, 2, 3), QTime(4, 5, 6));
@@ -61,20 +63,41 @@ TEST(ContentMemo, EditsAreWrittenOnLeavingWithCrLfAndNoBreakAdded)
     EXPECT_TRUE(fx.ui.events.isEmpty());
 }
 
-TEST(ContentMemo, AnUntouchedMemoIsRewrittenOnEveryLeave)
+// Looking is not writing: leaving, clicking the node again, another tree and closing
+// leave the file's bytes, inode and modification time as they were.
+TEST(ContentMemo, AnUntouchedMemoIsNeverWritten)
 {
     MemoTree fx("x\r\ny\r\n");
     setModified(fx.a(), kLongAgo);
+    const auto inode = [&fx] {
+        struct stat st = {};
+        ::stat(QFile::encodeName(fx.a()).constData(), &st);
+        return st.st_ino;
+    };
+    const ino_t before = inode();
+    const auto unchanged = [&](const char *after) {
+        EXPECT_EQ(modified(fx.a()), kLongAgo) << after;
+        EXPECT_EQ(inode(), before) << after;
+        EXPECT_EQ(fx.aBytes(), QByteArray("x\r\ny\r\n")) << after;
+    };
     fx.click(1);
-    EXPECT_NE(modified(fx.a()), kLongAgo);
-    EXPECT_EQ(fx.aBytes(), QByteArray("x\r\ny\r\n"));
-
-    // Clicking the node that is current writes it too and shows it again.
+    unchanged("leaving");
     fx.click(0);
-    setModified(fx.a(), kLongAgo);
-    fx.click(0);
-    EXPECT_NE(modified(fx.a()), kLongAgo);
+    fx.click(0); // the node that is current, again: shown again, not written
     EXPECT_EQ(fx.memo()->toPlainText(), QStringLiteral("x\ny\n"));
+    unchanged("clicking it again");
+    fx.w().ToolButton2Click(); // the second pane
+    unchanged("the second pane");
+    fx.dir.createSjisFile(QStringLiteral("other/O.Orvan"), QStringLiteral("o.txt\r\n"));
+    fx.dir.createFile(QStringLiteral("other/o.txt"), "other");
+    fx.ui.fileAnswers.enqueue(fx.dir.file(QStringLiteral("other/O.Orvan")));
+    fx.w().ToolButtonTOClick();
+    unchanged("opening another tree");
+    fx.ui.fileAnswers.enqueue(fx.treePath);
+    fx.w().ToolButtonTOClick();
+    fx.close();
+    unchanged("closing");
+    EXPECT_TRUE(fx.ui.texts(QStringLiteral("report")).isEmpty());
 }
 
 // Without the guard each of these files would be rewritten in another form on leaving.
@@ -285,15 +308,20 @@ TEST(ContentMemo, AFailedWriteIsReportedAndTheViewKept)
     }
 }
 
-TEST(ContentMemo, AnUntouchedReadOnlyMemoCanBeLeft)
+TEST(ContentMemo, AReadOnlyMemoIsShownReadOnlyAndLeftWithoutAWord)
 {
-    // The file already holds all the view holds: a failed rewrite is reported, but the
-    // user moves on, and closing leaves no copy beside the file.
+    // Shown read-only, so nothing can be typed that could not be saved; leaving and
+    // closing write nothing and say nothing, and leave no copy beside the file.
     MemoTree fx("read only");
     QFile::setPermissions(fx.a(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    fx.click(1);
+    fx.click(0);
+    EXPECT_TRUE(fx.memo()->isReadOnly());
+    EXPECT_EQ(fx.w().statusText(2), QStringLiteral("読み取り専用"));
     fx.ui.clear();
     fx.click(1);
-    EXPECT_EQ(fx.ui.count(QStringLiteral("report")), 1);
+    EXPECT_TRUE(fx.ui.events.isEmpty());
+    EXPECT_FALSE(fx.memo()->isReadOnly()) << "b.txt can be written";
     EXPECT_EQ(NodeName, QStringLiteral("b.txt"));
     EXPECT_EQ(fx.memo()->toPlainText(), QStringLiteral("b"));
     fx.click(0);
