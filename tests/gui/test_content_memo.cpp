@@ -3,6 +3,7 @@
 
 #include "base/globals.h"
 #include "support/windowfixture.h"
+#include "tree/guardedtext.h"
 #include "tree/nodekind.h"
 #include "tree/ui/nodetreewidget.h"
 
@@ -273,6 +274,43 @@ TEST(ContentMemo, TextShiftJisCannotHoldIsRefusedAndStaysInTheView)
     fx.click(1);
     EXPECT_EQ(fx.aBytes(), sjis(QStringLiteral("メモ 直した")));
     EXPECT_EQ(NodeName, QStringLiteral("b.txt"));
+}
+
+// A file far larger than a memo (a log, a dump) is not taken into an editable view,
+// neither the memo nor the second pane: a message names it and says why, and leaving or
+// closing writes nothing to it.
+TEST(ContentMemo, AFileAboveTheMemoLimitIsNotOpenedForEditingAndNeverWritten)
+{
+    MemoTree fx("a");
+    const QString big = fx.dir.file(QStringLiteral("docs/b.txt"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("big\r\n");
+        ASSERT_TRUE(f.resize(GuardedText::MaxBytes + 1)); // sparse: no time spent writing it
+    }
+    setModified(big, kLongAgo);
+    fx.ui.clear();
+    fx.click(1);
+    EXPECT_EQ(NodeName, QStringLiteral("b.txt"));
+    const QStringList reports = fx.ui.texts(QStringLiteral("report"));
+    ASSERT_EQ(reports.size(), 1) << fx.ui.events.size();
+    EXPECT_TRUE(reports.first().contains(big)) << reports.first().toStdString();
+    EXPECT_TRUE(reports.first().contains(QStringLiteral("64 MB"))) << reports.first().toStdString();
+    EXPECT_TRUE(!fx.memo()->isVisibleTo(&fx.w()) || fx.memo()->isReadOnly());
+    EXPECT_TRUE(fx.memo()->toPlainText().isEmpty());
+
+    fx.ui.clear();
+    fx.w().ToolButton2Click();
+    EXPECT_EQ(fx.ui.count(QStringLiteral("report")), 1);
+    EXPECT_FALSE(fx.w().PanelB->isVisibleTo(&fx.w()));
+
+    fx.ui.clear();
+    fx.click(0);
+    fx.close();
+    EXPECT_TRUE(fx.ui.events.isEmpty());
+    EXPECT_EQ(QFileInfo(big).size(), GuardedText::MaxBytes + 1);
+    EXPECT_EQ(modified(big), kLongAgo);
 }
 
 TEST(ContentMemo, AFailedWriteIsReportedAndTheViewKept)
