@@ -31,6 +31,8 @@ void expandWithAllBelow(QTreeWidgetItem *node)
 
 void TOrvaneF::MenuTreeMClick()
 {
+    if (treeChangeRefused())
+        return;
     QTreeWidgetItem *folderNode = TreeView1->currentItem();
     if (!folderNode) {
         setStatus(2, QStringLiteral("ﾉｰﾄﾞが選択されていません"));
