@@ -1,0 +1,143 @@
+#include "bench/support/sidebyside.h"
+
+#include "bench/support/generatedtree.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+extern char **environ;
+
+RunFigures runProgram(const std::vector<QByteArray> &args, const std::vector<QByteArray> &env,
+                      const QByteArray &outFile, bool append)
+{
+    RunFigures f;
+    std::vector<char *> argv;
+    for (const QByteArray &a : args)
+        argv.push_back(const_cast<char *>(a.constData()));
+    argv.push_back(nullptr);
+    std::vector<char *> envp;
+    for (char **e = environ; *e; ++e)
+        envp.push_back(*e);
+    for (const QByteArray &e : env)
+        envp.push_back(const_cast<char *>(e.constData()));
+    envp.push_back(nullptr);
+
+    int pipeFds[2] = {-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (outFile.isEmpty()) {
+        if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+            return f;
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.constData(),
+                                         O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0644);
+    }
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer clock;
+    clock.start();
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (pipeFds[1] >= 0)
+        ::close(pipeFds[1]);
+    if (spawned != 0) {
+        if (pipeFds[0] >= 0)
+            ::close(pipeFds[0]);
+        return f;
+    }
+    if (pipeFds[0] >= 0) {
+        static char sink[1 << 20];
+        for (;;) {
+            const ssize_t n = ::read(pipeFds[0], sink, sizeof sink);
+            if (n <= 0)
+                break;
+            f.outBytes += n;
+        }
+        ::close(pipeFds[0]);
+    }
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
+    f.wallMs = clock.nsecsElapsed() / 1e6;
+    f.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    f.peakMb = usage.ru_maxrss / 1024.0;
+    f.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return f;
+}
+
+namespace {
+
+Medians mediansOf(const QList<RunFigures> &runs)
+{
+    QList<double> wall, cpu, peak;
+    for (const RunFigures &r : runs) {
+        wall.append(r.wallMs);
+        cpu.append(r.cpuMs);
+        peak.append(r.peakMb);
+    }
+    Medians m;
+    m.wallMs = median(wall);
+    m.cpuMs = median(cpu);
+    m.peakMb = median(peak);
+    if (!runs.isEmpty()) {
+        m.status = runs.last().status;
+        m.outBytes = runs.last().outBytes;
+    }
+    return m;
+}
+
+} // namespace
+
+SideBySide interleave(int runs, const std::function<RunFigures()> &ours, const std::function<RunFigures()> &anchor,
+                      const std::function<void()> &prepare)
+{
+    QList<RunFigures> a, b;
+    for (int i = -1; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        const RunFigures x = ours();
+        if (prepare)
+            prepare();
+        const RunFigures y = anchor();
+        if (i >= 0) { // the first round warms the page cache and is not counted
+            a.append(x);
+            b.append(y);
+        }
+    }
+    return {mediansOf(a), mediansOf(b)};
+}
+
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return QStringLiteral("%1, %2, %3").arg(QString::fromLatin1(parts.value(0)), QString::fromLatin1(parts.value(1)),
+                                            QString::fromLatin1(parts.value(2)));
+}
+
+void printSideBySide(const char *title, const char *oursName, const char *anchorName, const SideBySide &s,
+                     double aim)
+{
+    std::printf("%s\n", title);
+    std::printf("  %-34s %9.1f ms wall %9.1f ms cpu %8.1f MB peak  (exit %d, %lld bytes out)\n", oursName,
+                s.ours.wallMs, s.ours.cpuMs, s.ours.peakMb, s.ours.status, s.ours.outBytes);
+    std::printf("  %-34s %9.1f ms wall %9.1f ms cpu %8.1f MB peak  (exit %d, %lld bytes out)\n", anchorName,
+                s.anchor.wallMs, s.anchor.cpuMs, s.anchor.peakMb, s.anchor.status, s.anchor.outBytes);
+    const double wallRatio = s.anchor.wallMs > 0 ? s.ours.wallMs / s.anchor.wallMs : 0;
+    const double cpuRatio = s.anchor.cpuMs > 0 ? s.ours.cpuMs / s.anchor.cpuMs : 0;
+    std::printf("  ratio: wall %.2f, cpu %.2f  (aim: at most %.2f)%s\n", wallRatio, cpuRatio, aim,
+                wallRatio > aim ? "  ABOVE AIM" : "");
+    std::fflush(stdout);
+}
