@@ -12,7 +12,7 @@ namespace Cp932Table {
 
 namespace {
 
-constexpr char16_t kNone = 0xFFFF; // no character (U+FFFF is not one of code page 932's)
+constexpr char16_t kNone = None; // no character (U+FFFF is not one of code page 932's)
 
 bool isLead(uchar b)
 {
@@ -103,6 +103,12 @@ const Tables &tables()
 }
 
 } // namespace
+
+Lookup lookup()
+{
+    const Tables &t = tables();
+    return {t.single.data(), t.pair.data()};
+}
 
 bool decode(const QByteArray &bytes, QString *out)
 {

@@ -3,18 +3,26 @@
 #include "base/diskfile.h"
 #include "base/globals.h"
 #include "base/sjiscodec.h"
-#include "search/wordprefilter.h"
+#include "formats/rtf/rtfreader.h"
+#include "search/hitlines.h"
+#include "search/orderedwork.h"
+#include "search/sjishits.h"
+#include "search/wordforms.h"
 #include "tree/commentheader.h"
 #include "tree/guardedtext.h"
 #include "tree/nodekind.h"
 #include "tree/nodepath.h"
 #include "tree/preorderkinds.h"
-#include "formats/rtf/rtfreader.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QTextDocument>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <thread>
 
 namespace TextSearch {
 
@@ -36,20 +44,28 @@ QString noHitLine()
 
 QString hitLine(const Hit &hit)
 {
-    return QStringLiteral("%1,%2,%3,%4,").arg(hit.index).arg(hit.kind).arg(hit.offset).arg(hit.line)
-        + hit.name + u':' + hit.lineText;
+    HitLines lines(HitLines::Encoding::Utf16);
+    lines.node(hit.index, hit.kind, hit.name);
+    lines.hit(hit.offset, hit.line, hit.lineText);
+    QString text = lines.takeText();
+    text.chop(1);
+    return text;
 }
 
-QList<Hit> findAll(const QString &text, const QString &word)
+namespace {
+
+// Every occurrence of word in text at or after `from`, with its line: fn(offset, line,
+// line start, line end). The line is followed along as the hits move on, so the text is
+// scanned once.
+template <typename Fn>
+void forEachTextHit(QStringView text, QStringView word, qsizetype from, Fn fn)
 {
-    QList<Hit> hits;
     if (word.isEmpty())
-        return hits;
-    // The line is followed along as the hits move on, so a long file is scanned once.
+        return;
     qsizetype lineStart = 0;
     qsizetype lineEnd = -1; // end of the line at lineStart, found when first needed
     int line = 1;
-    for (qsizetype p = text.indexOf(word); p >= 0; p = text.indexOf(word, p + 1)) {
+    for (qsizetype p = text.indexOf(word, from); p >= 0; p = text.indexOf(word, p + 1)) {
         for (qsizetype nl = text.indexOf(u'\n', lineStart); nl >= 0 && nl < p; nl = text.indexOf(u'\n', lineStart)) {
             lineStart = nl + 1;
             lineEnd = -1;
@@ -60,12 +76,18 @@ QList<Hit> findAll(const QString &text, const QString &word)
             if (lineEnd < 0)
                 lineEnd = text.size();
         }
-        Hit h;
-        h.offset = int(p);
-        h.line = line;
-        h.lineText = text.mid(lineStart, lineEnd - lineStart);
-        hits.append(h);
+        fn(p, line, lineStart, lineEnd);
     }
+}
+
+} // namespace
+
+QList<TextHit> findAll(const QString &text, const QString &word)
+{
+    QList<TextHit> hits;
+    forEachTextHit(text, word, 0, [&](qsizetype offset, int line, qsizetype start, qsizetype end) {
+        hits.append({offset, line, start, end - start});
+    });
     return hits;
 }
 
@@ -76,7 +98,43 @@ QString richPlainText(const QByteArray &bytes)
     return doc.toPlainText();
 }
 
+MemoSearch::MemoSearch(const QString &word) : m_word(word), m_forms(word) {}
+
+void MemoSearch::run(const QByteArray &bytes, const HitFn &hit) const
+{
+    auto inText = [&](const QString &text, qsizetype from) {
+        forEachTextHit(text, m_word, from, [&](qsizetype offset, int line, qsizetype start, qsizetype end) {
+            hit(offset, line, QStringView(text).sliced(start, end - start));
+        });
+    };
+    if (m_word.isEmpty())
+        return;
+    if (m_forms.decodeEveryFile()) {
+        inText(GuardedText::textOf(bytes), 0);
+        return;
+    }
+    // Most files do not hold the word in any of its forms: that is found on the raw bytes.
+    if (!m_forms.mayBeIn(bytes.constData(), bytes.size()))
+        return;
+    if (GuardedText::formOf(bytes) == GuardedText::Form::Utf8) {
+        inText(GuardedText::textOf(bytes), 0);
+        return;
+    }
+    const char *nul = static_cast<const char *>(std::memchr(bytes.constData(), 0, size_t(bytes.size())));
+    SjisHits hits(bytes.constData(), nul ? nul - bytes.constData() : bytes.size(), m_forms.sjis());
+    SjisHits::Hit h;
+    while (hits.next(&h))
+        hit(h.offset, h.line, h.lineText);
+    if (hits.needsDecoding())
+        inText(GuardedText::textOf(bytes), hits.resumeOffset());
+}
+
 namespace {
+
+// Output held beyond the file whose lines are being handed out, at most.
+constexpr qsizetype kHeldOutput = 8 << 20;
+// Lines are handed out in blocks of about this size.
+constexpr qsizetype kBlock = 64 << 10;
 
 bool wanted(const Query &q, int kind)
 {
@@ -93,67 +151,197 @@ bool isRegularFile(const QString &fsPath)
     return ::stat(QFile::encodeName(fsPath).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// One file to search.
+struct FileJob {
+    int index;
+    int kind;
+    QString name;
+    QString file;
+};
+
+// What every file of one search shares.
+struct Search {
+    QString word;
+    MemoSearch memo;
+    HitLines::Encoding encoding;
+};
+
+// Searches one file and writes its hit lines.
+class FileSearch
+{
+public:
+    FileSearch(const Search &search, const FileJob &job, OrderedWork::Writer &writer)
+        : m_search(search), m_writer(writer), m_lines(search.encoding)
+    {
+        m_lines.node(job.index, job.kind, job.name);
+    }
+
+    void run(const FileJob &job)
+    {
+        if (!isRegularFile(job.file))
+            return; // a missing file is passed over without a word
+        const DiskFile::ReadResult read = DiskFile::read(job.file);
+        if (!read.ok) {
+            m_done.problems.append(read.error);
+            return;
+        }
+        m_done.searched = 1;
+        if (job.kind == KindRich) {
+            const QString text = richPlainText(read.bytes);
+            forEachTextHit(text, m_search.word, 0, [&](qsizetype offset, int line, qsizetype start, qsizetype end) {
+                hit(offset, line, QStringView(text).sliced(start, end - start));
+            });
+        } else {
+            m_search.memo.run(read.bytes, [this](qsizetype offset, int line, QStringView lineText) {
+                hit(offset, line, lineText);
+            });
+        }
+    }
+
+    // Hands out what is left, with the counts.
+    void finish()
+    {
+        flush();
+        m_writer.put(std::move(m_done));
+    }
+
+private:
+    void hit(qsizetype offset, int line, QStringView lineText)
+    {
+        m_lines.hit(offset, line, lineText);
+        ++m_done.hits;
+        if (m_lines.size() >= kBlock)
+            flush();
+    }
+
+    void flush()
+    {
+        if (m_lines.size() == 0)
+            return;
+        OrderedWork::Block block;
+        block.text = m_lines.takeText();
+        block.utf8 = m_lines.takeUtf8();
+        block.hits = std::exchange(m_done.hits, 0);
+        m_writer.put(std::move(block));
+    }
+
+    const Search &m_search;
+    OrderedWork::Writer &m_writer;
+    HitLines m_lines;
+    OrderedWork::Block m_done; // the counts not yet handed out
+};
+
+int threadCount()
+{
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+// The walk: every node in scope, in order, classified as it comes; each file to search
+// becomes a job. Runs on a thread of its own while the files are searched.
+void walk(const QList<Node> &nodes, const QString &baseDir, const Query &query, const QStringList &memoExts,
+          const std::shared_ptr<const Search> &search, OrderedWork &work)
+{
+    const int start = query.allNodes ? 0 : query.startIndex;
+    if (query.word.isEmpty() || start < 0 || start >= nodes.size())
+        return;
+    const int bound = nodes.at(start).level;
+    // The walk keeps the folder of each level (as a path, and open for the kinds);
+    // it starts with the ancestors of the first node searched, root first.
+    NodePaths::LevelFolders folders(NodePaths::folderFsPath(baseDir, QStringLiteral("\\")),
+                                    NodePaths::childFolderFsPath);
+    PreorderKinds kinds(baseDir, memoExts);
+    QList<int> ancestors;
+    for (int i = 0; i < start; ++i) {
+        ancestors.resize(nodes.at(i).level);
+        ancestors.append(i);
+    }
+    ancestors.resize(qMin(qsizetype(bound), ancestors.size()));
+    for (int i : ancestors) {
+        folders.enter(nodes.at(i).level, nodes.at(i).name);
+        kinds.next(nodes.at(i).level, nodes.at(i).name, QString());
+    }
+    for (int i = start; i < nodes.size(); ++i) {
+        const Node &node = nodes.at(i);
+        if (!query.allNodes && node.level < bound)
+            break;
+        if (i % 1024 == 0 && work.cancelled())
+            return;
+        const QString fsPath = NodePaths::entryFsPath(folders.enter(node.level, node.name), node.name);
+        const int kind = kinds.next(node.level, node.name, NodePaths::extOf(node.name));
+        if (kind == KindFolder || !wanted(query, kind) || fsPath.isEmpty())
+            continue;
+        FileJob job{i, kind, node.name, kind >= KindImage ? commentFilePath(fsPath) : fsPath};
+        work.add([search, job = std::move(job)](OrderedWork::Writer &writer) {
+            if (writer.cancelled())
+                return;
+            FileSearch file(*search, job, writer);
+            file.run(job);
+            file.finish();
+        });
+    }
+}
+
 } // namespace
+
+Summary run(const QList<Node> &nodes, const QString &baseDir, const Query &query, Output &out)
+{
+    Summary summary;
+    const HitLines::Encoding encoding = out.wantsUtf8() ? HitLines::Encoding::Utf8 : HitLines::Encoding::Utf16;
+    HitLines header(encoding);
+    header.line(headerLine1(query.word));
+    header.line(headerLine2(query.word, query.allNodes));
+    auto handOut = [&](HitLines &lines) {
+        if (encoding == HitLines::Encoding::Utf8)
+            out.utf8Lines(lines.takeUtf8());
+        else
+            out.lines(lines.takeText());
+    };
+    handOut(header);
+
+    const QStringList memoExts = query.memoExts.value_or(MemoExtList);
+    const auto search = std::make_shared<const Search>(Search{query.word, MemoSearch(query.word), encoding});
+    {
+        OrderedWork work(threadCount(), kHeldOutput);
+        std::thread walker([&] {
+            walk(nodes, baseDir, query, memoExts, search, work);
+            work.close();
+        });
+        const bool drained = work.drain([&](OrderedWork::Block &&block) {
+            summary.hits += block.hits;
+            summary.nodesSearched += block.searched;
+            summary.unreadable += block.problems;
+            if (!block.text.isEmpty())
+                out.lines(block.text);
+            if (!block.utf8.isEmpty())
+                out.utf8Lines(block.utf8);
+            if (out.stopped())
+                work.cancel();
+        });
+        summary.completed = drained;
+        work.cancel(); // the walk stops at once when the drain ended early
+        walker.join();
+    }
+    if (summary.completed && summary.hits == 0) {
+        HitLines none(encoding);
+        none.line(noHitLine());
+        handOut(none);
+    }
+    return summary;
+}
 
 Result run(const QList<Node> &nodes, const QString &baseDir, const Query &query)
 {
+    struct Gather : Output {
+        QString all;
+        void lines(const QString &block) override { all += block; }
+    } gather;
+    const Summary s = run(nodes, baseDir, query, gather);
     Result result;
-    result.lines << headerLine1(query.word) << headerLine2(query.word, query.allNodes);
-    const int start = query.allNodes ? 0 : query.startIndex;
-    if (!query.word.isEmpty() && start >= 0 && start < nodes.size()) {
-        const WordPrefilter prefilter(query.word);
-        const int bound = nodes.at(start).level;
-        // The walk keeps the folder of each level (as a path, and open for the kinds);
-        // it starts with the ancestors of the first node searched, root first.
-        NodePaths::LevelFolders folders(NodePaths::folderFsPath(baseDir, QStringLiteral("\\")),
-                                        NodePaths::childFolderFsPath);
-        PreorderKinds kinds(baseDir, MemoExtList);
-        QList<int> ancestors;
-        for (int i = 0; i < start; ++i) {
-            ancestors.resize(nodes.at(i).level);
-            ancestors.append(i);
-        }
-        ancestors.resize(qMin(qsizetype(bound), ancestors.size()));
-        for (int i : ancestors) {
-            folders.enter(nodes.at(i).level, nodes.at(i).name);
-            kinds.next(nodes.at(i).level, nodes.at(i).name, QString());
-        }
-        for (int i = start; i < nodes.size(); ++i) {
-            const Node &node = nodes.at(i);
-            if (!query.allNodes && node.level < bound)
-                break;
-            const QString fsPath = NodePaths::entryFsPath(folders.enter(node.level, node.name), node.name);
-            const int kind = kinds.next(node.level, node.name, NodePaths::extOf(node.name));
-            if (kind == KindFolder || !wanted(query, kind))
-                continue;
-            const QString file = kind >= KindImage ? commentFilePath(fsPath) : fsPath;
-            if (fsPath.isEmpty() || !isRegularFile(file))
-                continue; // a missing file is passed over without a word
-            const DiskFile::ReadResult read = DiskFile::read(file);
-            if (!read.ok) {
-                result.unreadable.append(read.error);
-                continue;
-            }
-            ++result.nodesSearched;
-            QString text;
-            if (kind == KindRich) {
-                text = richPlainText(read.bytes);
-            } else {
-                if (!prefilter.mayHold(read.bytes))
-                    continue;
-                text = GuardedText::textOf(read.bytes);
-            }
-            for (Hit &hit : findAll(text, query.word)) {
-                hit.index = i;
-                hit.kind = kind;
-                hit.name = node.name;
-                result.lines.append(hitLine(hit));
-                ++result.hits;
-            }
-        }
-    }
-    if (result.hits == 0)
-        result.lines.append(noHitLine());
+    gather.all.chop(1);
+    result.lines = gather.all.split(u'\n');
+    result.hits = s.hits;
+    result.nodesSearched = s.nodesSearched;
+    result.unreadable = s.unreadable;
     return result;
 }
 
