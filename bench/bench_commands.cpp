@@ -237,7 +237,12 @@ int main(int argc, char **argv)
         RecordingUi::SearchAnswer answer;
         answer.word = QStringLiteral("木の中");
         ui.searchAnswers.enqueue(answer);
-    }, [&](int) { w.ToolButtonSClick(); });
+    }, [&](int) {
+        // The list fills while the window goes on: timed until it holds every line.
+        w.ToolButtonSClick();
+        while (w.searchRunning())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    });
 
     // A real write needs a change: the last node's text alternates between two names
     // (its file is not renamed; the name is put back after the runs).

@@ -22,7 +22,7 @@ void OrderedWork::add(Job job)
         m_jobs.push_back(std::move(job));
         m_slots.emplace_back();
     }
-    m_changed.notify_all();
+    m_room.notify_one();
 }
 
 void OrderedWork::close()
@@ -31,7 +31,8 @@ void OrderedWork::close()
         std::lock_guard lock(m_mutex);
         m_closed = true;
     }
-    m_changed.notify_all();
+    m_room.notify_all();
+    m_output.notify_all();
 }
 
 void OrderedWork::cancel()
@@ -41,12 +42,12 @@ void OrderedWork::cancel()
         m_cancelled = true;
         m_jobs.clear();
     }
-    m_changed.notify_all();
+    m_room.notify_all();
+    m_output.notify_all();
 }
 
 bool OrderedWork::cancelled()
 {
-    std::lock_guard lock(m_mutex);
     return m_cancelled;
 }
 
@@ -55,7 +56,7 @@ void OrderedWork::workerLoop()
     std::unique_lock lock(m_mutex);
     for (;;) {
         // A new job starts when it is first, or while the output held leaves room.
-        m_changed.wait(lock, [this] {
+        m_room.wait(lock, [this] {
             return m_cancelled || (m_jobs.empty() && m_closed)
                 || (!m_jobs.empty() && (m_nextStart == m_head || m_held <= m_limit));
         });
@@ -70,7 +71,8 @@ void OrderedWork::workerLoop()
         lock.lock();
         if (!m_cancelled)
             slot(seq).done = true;
-        m_changed.notify_all();
+        if (seq == m_head) // the caller waits for the first job only
+            m_output.notify_one();
     }
 }
 
@@ -79,18 +81,19 @@ void OrderedWork::Writer::put(Block &&block)
     OrderedWork &w = *m_work;
     {
         std::unique_lock lock(w.m_mutex);
-        w.m_changed.wait(lock, [&] { return w.m_cancelled || m_seq == w.m_head || w.m_held <= w.m_limit; });
+        w.m_room.wait(lock, [&] { return w.m_cancelled || m_seq == w.m_head || w.m_held <= w.m_limit; });
         if (w.m_cancelled)
             return;
         w.m_held += block.size();
         w.slot(m_seq).blocks.push_back(std::move(block));
+        if (m_seq != w.m_head)
+            return;
     }
-    w.m_changed.notify_all();
+    w.m_output.notify_one();
 }
 
 bool OrderedWork::Writer::cancelled() const
 {
-    std::lock_guard lock(m_work->m_mutex);
     return m_work->m_cancelled;
 }
 
@@ -98,7 +101,7 @@ bool OrderedWork::drain(const std::function<void(Block &&)> &take)
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] {
+        m_output.wait(lock, [this] {
             return m_cancelled || (m_closed && m_slots.empty())
                 || (!m_slots.empty() && (!m_slots.front().blocks.empty() || m_slots.front().done));
         });
@@ -110,15 +113,19 @@ bool OrderedWork::drain(const std::function<void(Block &&)> &take)
         if (!first.blocks.empty()) {
             Block block = std::move(first.blocks.front());
             first.blocks.pop_front();
+            const bool wasFull = m_held > m_limit;
             m_held -= block.size();
+            const bool roomMade = wasFull && m_held <= m_limit;
             lock.unlock();
-            m_changed.notify_all();
+            if (roomMade)
+                m_room.notify_all();
             take(std::move(block));
             lock.lock();
         } else {
             m_slots.pop_front();
             ++m_head;
-            m_changed.notify_all();
+            // A new first job never waits, nor does a thread about to start it.
+            m_room.notify_all();
         }
     }
 }

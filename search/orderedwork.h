@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -76,7 +77,8 @@ private:
     Slot &slot(size_t seq) { return m_slots.at(seq - m_head); }
 
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_room;   // jobs to start, or room for output (the threads wait)
+    std::condition_variable m_output; // the first job's output or end (the caller waits)
     std::deque<Job> m_jobs;   // added, not started
     std::deque<Slot> m_slots; // from the first job not yet drained to the last added
     size_t m_head = 0;        // sequence number of m_slots.front()
@@ -84,6 +86,6 @@ private:
     qsizetype m_held = 0;     // bytes of blocks held
     qsizetype m_limit;
     bool m_closed = false;
-    bool m_cancelled = false;
+    std::atomic<bool> m_cancelled = false; // written under the mutex, read anywhere
     std::vector<std::thread> m_threads;
 };

@@ -17,7 +17,10 @@
 #include <QFile>
 #include <QTextDocument>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -98,13 +101,13 @@ QString richPlainText(const QByteArray &bytes)
     return doc.toPlainText();
 }
 
-MemoSearch::MemoSearch(const QString &word) : m_word(word), m_forms(word) {}
+MemoSearch::MemoSearch(const QString &word, bool utf8Lines) : m_word(word), m_forms(word), m_utf8Lines(utf8Lines) {}
 
 void MemoSearch::run(const QByteArray &bytes, const HitFn &hit) const
 {
     auto inText = [&](const QString &text, qsizetype from) {
         forEachTextHit(text, m_word, from, [&](qsizetype offset, int line, qsizetype start, qsizetype end) {
-            hit(offset, line, QStringView(text).sliced(start, end - start));
+            hit(offset, line, Line{QStringView(text).sliced(start, end - start), {}});
         });
     };
     if (m_word.isEmpty())
@@ -121,10 +124,10 @@ void MemoSearch::run(const QByteArray &bytes, const HitFn &hit) const
         return;
     }
     const char *nul = static_cast<const char *>(std::memchr(bytes.constData(), 0, size_t(bytes.size())));
-    SjisHits hits(bytes.constData(), nul ? nul - bytes.constData() : bytes.size(), m_forms.sjis());
+    SjisHits hits(bytes.constData(), nul ? nul - bytes.constData() : bytes.size(), m_forms.sjis(), m_utf8Lines);
     SjisHits::Hit h;
     while (hits.next(&h))
-        hit(h.offset, h.line, h.lineText);
+        hit(h.offset, h.line, Line{h.lineText, h.lineUtf8});
     if (hits.needsDecoding())
         inText(GuardedText::textOf(bytes), hits.resumeOffset());
 }
@@ -135,6 +138,8 @@ namespace {
 constexpr qsizetype kHeldOutput = 8 << 20;
 // Lines are handed out in blocks of about this size.
 constexpr qsizetype kBlock = 64 << 10;
+// Files handed to a thread at once.
+constexpr size_t kBatch = 32;
 
 bool wanted(const Query &q, int kind)
 {
@@ -145,10 +150,52 @@ bool wanted(const Query &q, int kind)
     return kind >= KindImage && q.inComment;
 }
 
-bool isRegularFile(const QString &fsPath)
+// Reads a whole file into buffer, which keeps its room from file to file. Nothing on
+// disk, or something that is not a file (a folder, a pipe), is passed over without a
+// word; a file that cannot be read gives the reason, in DiskFile's words.
+enum class Read { Done, NotAFile, Failed };
+Read readFile(const QString &path, QByteArray &buffer, QString *error)
 {
+    const QByteArray name = QFile::encodeName(path);
+    // Non-blocking, so that opening a pipe named like a memo does not wait for a writer.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st;
-    return ::stat(QFile::encodeName(fsPath).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    if (fd < 0) {
+        if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            return Read::NotAFile;
+    } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Read::NotAFile;
+    } else {
+        qsizetype size = 0;
+        buffer.resize(qsizetype(st.st_size) + 1); // one more: a file grown meanwhile is read whole
+        for (;;) {
+            if (size == buffer.size())
+                buffer.resize(size * 2);
+            const ssize_t n = ::read(fd, buffer.data() + size, size_t(buffer.size() - size));
+            if (n > 0) {
+                size += n;
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n == 0) {
+                ::close(fd);
+                buffer.resize(size);
+                return Read::Done;
+            }
+            break;
+        }
+        ::close(fd);
+    }
+    // Read again the ordinary way, for the reason in the program's words.
+    const DiskFile::ReadResult again = DiskFile::read(path);
+    if (again.ok) {
+        buffer = again.bytes;
+        return Read::Done;
+    }
+    *error = again.error;
+    return Read::Failed;
 }
 
 // One file to search.
@@ -166,39 +213,47 @@ struct Search {
     HitLines::Encoding encoding;
 };
 
-// Searches one file and writes its hit lines.
+// Searches files one after the other and writes their hit lines.
 class FileSearch
 {
 public:
-    FileSearch(const Search &search, const FileJob &job, OrderedWork::Writer &writer)
-        : m_search(search), m_writer(writer), m_lines(search.encoding)
+    FileSearch(const Search &search, OrderedWork::Writer &writer)
+        : m_search(search), m_writer(writer), m_lines(search.encoding, kBlock)
     {
-        m_lines.node(job.index, job.kind, job.name);
     }
 
-    void run(const FileJob &job)
+    void run(const FileJob &job, QByteArray &buffer)
     {
-        if (!isRegularFile(job.file))
+        m_lines.node(job.index, job.kind, job.name);
+        QString error;
+        switch (readFile(job.file, buffer, &error)) {
+        case Read::NotAFile:
             return; // a missing file is passed over without a word
-        const DiskFile::ReadResult read = DiskFile::read(job.file);
-        if (!read.ok) {
-            m_done.problems.append(read.error);
+        case Read::Failed:
+            m_done.problems.append(error);
             return;
+        case Read::Done:
+            break;
         }
-        m_done.searched = 1;
+        ++m_done.searched;
+        const QByteArray &bytes = buffer;
         if (job.kind == KindRich) {
-            const QString text = richPlainText(read.bytes);
+            const QString text = richPlainText(bytes);
             forEachTextHit(text, m_search.word, 0, [&](qsizetype offset, int line, qsizetype start, qsizetype end) {
                 hit(offset, line, QStringView(text).sliced(start, end - start));
             });
         } else {
-            m_search.memo.run(read.bytes, [this](qsizetype offset, int line, QStringView lineText) {
-                hit(offset, line, lineText);
+            m_search.memo.run(bytes, [this](qsizetype offset, int line, const MemoSearch::Line &lineText) {
+                if (lineText.utf8.data())
+                    m_lines.hitUtf8(offset, line, lineText.utf8);
+                else
+                    m_lines.hit(offset, line, lineText.text);
+                counted();
             });
         }
     }
 
-    // Hands out what is left, with the counts.
+    // Hands out what is left, with the counts of all files.
     void finish()
     {
         flush();
@@ -209,6 +264,10 @@ private:
     void hit(qsizetype offset, int line, QStringView lineText)
     {
         m_lines.hit(offset, line, lineText);
+        counted();
+    }
+    void counted()
+    {
         ++m_done.hits;
         if (m_lines.size() >= kBlock)
             flush();
@@ -219,8 +278,10 @@ private:
         if (m_lines.size() == 0)
             return;
         OrderedWork::Block block;
-        block.text = m_lines.takeText();
-        block.utf8 = m_lines.takeUtf8();
+        if (m_lines.encoding() == HitLines::Encoding::Utf8)
+            block.utf8 = m_lines.takeUtf8();
+        else
+            block.text = m_lines.takeText();
         block.hits = std::exchange(m_done.hits, 0);
         m_writer.put(std::move(block));
     }
@@ -245,6 +306,24 @@ void walk(const QList<Node> &nodes, const QString &baseDir, const Query &query, 
     if (query.word.isEmpty() || start < 0 || start >= nodes.size())
         return;
     const int bound = nodes.at(start).level;
+    // Files go to the threads a few at a time: one hand-over per file would cost more
+    // than searching a small memo.
+    std::vector<FileJob> batch;
+    auto addBatch = [&] {
+        if (batch.empty())
+            return;
+        work.add([search, files = std::move(batch)](OrderedWork::Writer &writer) {
+            thread_local QByteArray buffer; // the thread's room for file bytes, kept between files
+            FileSearch file(*search, writer);
+            for (const FileJob &job : files) {
+                if (writer.cancelled())
+                    return;
+                file.run(job, buffer);
+            }
+            file.finish();
+        });
+        batch = {};
+    };
     // The walk keeps the folder of each level (as a path, and open for the kinds);
     // it starts with the ancestors of the first node searched, root first.
     NodePaths::LevelFolders folders(NodePaths::folderFsPath(baseDir, QStringLiteral("\\")),
@@ -270,15 +349,11 @@ void walk(const QList<Node> &nodes, const QString &baseDir, const Query &query, 
         const int kind = kinds.next(node.level, node.name, NodePaths::extOf(node.name));
         if (kind == KindFolder || !wanted(query, kind) || fsPath.isEmpty())
             continue;
-        FileJob job{i, kind, node.name, kind >= KindImage ? commentFilePath(fsPath) : fsPath};
-        work.add([search, job = std::move(job)](OrderedWork::Writer &writer) {
-            if (writer.cancelled())
-                return;
-            FileSearch file(*search, job, writer);
-            file.run(job);
-            file.finish();
-        });
+        batch.push_back({i, kind, node.name, kind >= KindImage ? commentFilePath(fsPath) : fsPath});
+        if (batch.size() == kBatch)
+            addBatch();
     }
+    addBatch();
 }
 
 } // namespace
@@ -299,7 +374,7 @@ Summary run(const QList<Node> &nodes, const QString &baseDir, const Query &query
     handOut(header);
 
     const QStringList memoExts = query.memoExts.value_or(MemoExtList);
-    const auto search = std::make_shared<const Search>(Search{query.word, MemoSearch(query.word), encoding});
+    const auto search = std::make_shared<const Search>(Search{query.word, MemoSearch(query.word, encoding == HitLines::Encoding::Utf8), encoding});
     {
         OrderedWork work(threadCount(), kHeldOutput);
         std::thread walker([&] {

@@ -17,6 +17,7 @@
 #include "search/wordforms.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -81,17 +82,24 @@ QString richPlainText(const QByteArray &bytes);
 // The hits of one word in the bytes of a memo or comment side file, as findAll gives
 // them in the text GuardedText::textOf makes of the bytes: offset, line and that line's
 // text. A Shift-JIS file is searched in its raw bytes, and only the lines holding a hit
-// are decoded.
+// are decoded, straight into UTF-8 when that is what the lines are wanted in.
 class MemoSearch
 {
 public:
-    explicit MemoSearch(const QString &word);
-    using HitFn = std::function<void(qsizetype offset, int line, QStringView lineText)>;
+    explicit MemoSearch(const QString &word, bool utf8Lines = false);
+    // The line holding a hit: in UTF-16, or in UTF-8 where the search could decode it
+    // straight into UTF-8 (only when asked for).
+    struct Line {
+        QStringView text;
+        QByteArrayView utf8;
+    };
+    using HitFn = std::function<void(qsizetype offset, int line, const Line &lineText)>;
     void run(const QByteArray &fileBytes, const HitFn &hit) const;
 
 private:
     QString m_word;
     WordForms m_forms;
+    bool m_utf8Lines;
 };
 
 // Takes the result list as it comes, in order, in blocks of whole lines each ending in

@@ -3,6 +3,9 @@
 #include "base/cp932table.h"
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <vector>
 
@@ -80,6 +83,43 @@ bool combine(const QList<QList<QByteArray>> &codes, QList<QByteArray> *forms)
     return true;
 }
 
+// Where needle first starts in [from, end), or end. Sixteen places are tried at once for
+// the needle's first and last byte, and only where both match is the rest compared: the
+// C library's search prepares a table at every call, which costs more than the search
+// between two hits of a frequent word.
+const char *find(const char *from, const char *end, const QByteArray &needle)
+{
+    const qsizetype n = needle.size();
+    if (n == 0 || end - from < n)
+        return end;
+    const char *ndl = needle.constData();
+    if (n == 1) {
+        const void *hit = std::memchr(from, ndl[0], size_t(end - from));
+        return hit ? static_cast<const char *>(hit) : end;
+    }
+    const char *stop = end - n + 1; // one past the last place it can start
+    const char *p = from;
+#ifdef __SSE2__
+    const __m128i first = _mm_set1_epi8(ndl[0]);
+    const __m128i last = _mm_set1_epi8(ndl[n - 1]);
+    for (; p + 16 <= stop; p += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + n - 1));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        while (mask) {
+            const int at = __builtin_ctz(mask);
+            if (std::memcmp(p + at + 1, ndl + 1, size_t(n - 2)) == 0)
+                return p + at;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; p < stop; ++p)
+        if (p[0] == ndl[0] && p[n - 1] == ndl[n - 1] && std::memcmp(p, ndl, size_t(n)) == 0)
+            return p;
+    return end;
+}
+
 const QList<QByteArray> kBreaks = {QByteArrayLiteral("\r\n"), QByteArrayLiteral("\r"), QByteArrayLiteral("\n")};
 
 } // namespace
@@ -99,25 +139,27 @@ WordForms::WordForms(const QString &word)
     // The codes of each character in each encoding; a character one of them cannot hold
     // rules that encoding out.
     QList<QList<QByteArray>> sjis, utf8;
-    bool sjisHolds = true, utf8Holds = true;
+    bool sjisHolds = true;
     for (qsizetype i = 0; i < word.size(); ++i) {
         const QChar c = word.at(i);
         if (c.isHighSurrogate() && i + 1 < word.size() && word.at(i + 1).isLowSurrogate()) {
-            utf8.append({word.mid(i, 2).toUtf8()});
+            utf8.emplace_back(QList<QByteArray>{word.mid(i, 2).toUtf8()});
             sjisHolds = false; // the tables hold no character beyond U+FFFF
             ++i;
             continue;
         }
         if (c.isSurrogate()) {
-            sjisHolds = utf8Holds = false; // a half character is in no decoded text
-            break;
+            // Half a character, matched by the other half of a pair in the text: no bytes
+            // stand for it alone.
+            m_decodeAll = true;
+            return;
         }
-        utf8.append(c == u'\n' ? kBreaks : QList<QByteArray>{QString(c).toUtf8()});
+        utf8.emplace_back(c == u'\n' ? kBreaks : QList<QByteArray>{QString(c).toUtf8()});
         const QList<QByteArray> codes = codesOf(c.unicode());
         sjisHolds = sjisHolds && !codes.isEmpty();
-        sjis.append(codes);
+        sjis.emplace_back(codes);
     }
-    if ((sjisHolds && !combine(sjis, &m_sjis)) || (utf8Holds && !combine(utf8, &m_utf8))) {
+    if ((sjisHolds && !combine(sjis, &m_sjis)) || !combine(utf8, &m_utf8)) {
         m_decodeAll = true; // too many forms to look for one by one
         m_sjis.clear();
         m_utf8.clear();
@@ -128,9 +170,7 @@ bool WordForms::mayBeIn(const char *data, qsizetype size) const
 {
     if (m_decodeAll)
         return true;
-    auto holds = [&](const QByteArray &form) {
-        return ::memmem(data, size_t(size), form.constData(), size_t(form.size())) != nullptr;
-    };
+    auto holds = [&](const QByteArray &form) { return find(data, data + size, form) != data + size; };
     for (const QByteArray &form : m_sjis)
         if (holds(form))
             return true;
@@ -155,10 +195,9 @@ qsizetype FormFinder::next(qsizetype from, qsizetype *length)
         if (f.at == -1)
             continue;
         if (f.at < from) {
-            const void *hit = from + f.bytes.size() <= m_size
-                ? ::memmem(m_data + from, size_t(m_size - from), f.bytes.constData(), size_t(f.bytes.size()))
-                : nullptr;
-            f.at = hit ? static_cast<const char *>(hit) - m_data : -1;
+            const char *end = m_data + m_size;
+            const char *hit = find(m_data + from, end, f.bytes);
+            f.at = hit != end ? hit - m_data : -1;
             if (f.at == -1)
                 continue;
         }

@@ -8,9 +8,9 @@
 // stands for any of the three breaks; every combination is a form, except a lone CR
 // followed by a form that starts with LF (that would read as one CR LF).
 //
-// Characters that invalid bytes also decode to (U+001A, the replacement character) cannot
-// be looked for in raw bytes: such a word needs every file decoded. A word holding a CR
-// or a NUL is in no memo's text at all.
+// Characters that invalid bytes also decode to (U+001A, the replacement character), and
+// half of a surrogate pair, cannot be looked for in raw bytes: such a word needs every
+// file decoded. A word holding a CR or a NUL is in no memo's text at all.
 
 #include <QByteArray>
 #include <QList>

@@ -16,8 +16,11 @@ constexpr qint64 kSliceMs = 12;
 } // namespace
 
 SearchFeed::SearchFeed(QPlainTextEdit *list, std::function<bool()> stillShown, QObject *parent)
-    : QObject(parent), m_list(list), m_stillShown(std::move(stillShown))
+    : QObject(parent), m_list(list), m_stillShown(std::move(stillShown)), m_nextSlice(new QTimer(this))
 {
+    m_nextSlice->setSingleShot(true);
+    m_nextSlice->setInterval(0);
+    connect(m_nextSlice, &QTimer::timeout, this, &SearchFeed::takeLines);
 }
 
 SearchFeed::~SearchFeed()
@@ -80,6 +83,7 @@ void SearchFeed::post()
 
 void SearchFeed::stop()
 {
+    m_nextSlice->stop();
     if (!m_engine.joinable())
         return;
     {
@@ -134,7 +138,7 @@ void SearchFeed::takeLines()
         std::lock_guard lock(m_mutex);
         if (!m_pending.empty()) {
             m_posted = true;
-            QTimer::singleShot(0, this, &SearchFeed::takeLines); // after the window's own events
+            m_nextSlice->start();
         } else {
             done = m_engineDone;
         }

@@ -23,6 +23,7 @@
 #include <thread>
 
 class QPlainTextEdit;
+class QTimer;
 
 class SearchFeed : public QObject
 {
@@ -49,6 +50,9 @@ private:
 
     QPlainTextEdit *m_list;
     std::function<bool()> m_stillShown;
+    // Runs the next slice once the window has handled what came meanwhile (a posted call
+    // would run before the user's input and timers, and the window would never answer).
+    QTimer *m_nextSlice;
     bool m_running = false;
     bool m_anyLine = false; // the list holds a line: the next one starts after a break
     std::thread m_engine;

@@ -4,6 +4,7 @@
 
 #include "base/globals.h"
 #include "base/sjiscodec.h"
+#include "search/hitlines.h"
 #include "search/searchstate.h"
 #include "search/textsearch.h"
 #include "search/wordforms.h"
@@ -113,9 +114,9 @@ TEST(TextSearchLines, AHitOnALaterLineCarriesThatLineOnly)
     for (const Case &c : cases) {
         QStringList lines;
         QList<qsizetype> offsets;
-        MemoSearch(QStringLiteral("abc")).run(c.bytes, [&](qsizetype offset, int line, QStringView lineText) {
+        MemoSearch(QStringLiteral("abc")).run(c.bytes, [&](qsizetype offset, int line, const MemoSearch::Line &lineText) {
             offsets.append(offset);
-            lines.append(QString::number(line) + u':' + lineText.toString());
+            lines.append(QString::number(line) + u':' + lineText.text.toString());
         });
         EXPECT_EQ(lines, QStringList({QStringLiteral("1:") + c.firstLine, QStringLiteral("2:二行目 abc")})) << c.what;
         EXPECT_EQ(offsets.value(1), c.firstLine.size() + 5) << c.what;
@@ -376,12 +377,16 @@ TEST(TextSearchRun, RichTextOffsetsCountTheViewsCharacters)
 
 namespace {
 
-// The hits of MemoSearch, and of findAll on the decoded text, as comparable lines.
-QStringList memoSearchLines(const QByteArray &bytes, const QString &word)
+// The hits of MemoSearch, and of findAll on the decoded text, as comparable lines. Lines
+// asked for in UTF-8 are decoded from it.
+QStringList memoSearchLines(const QByteArray &bytes, const QString &word, bool utf8 = false)
 {
     QStringList out;
-    MemoSearch(word).run(bytes, [&](qsizetype offset, int line, QStringView lineText) {
-        out.append(QStringLiteral("%1,%2:").arg(offset).arg(line) + lineText.toString());
+    MemoSearch(word, utf8).run(bytes, [&](qsizetype offset, int line, const MemoSearch::Line &lineText) {
+        const QString text = lineText.utf8.data() ? QString::fromUtf8(lineText.utf8) : lineText.text.toString();
+        if (!utf8 && lineText.utf8.data())
+            out.append(QStringLiteral("UTF-8 line not asked for"));
+        out.append(QStringLiteral("%1,%2:").arg(offset).arg(line) + text);
     });
     return out;
 }
@@ -415,7 +420,7 @@ TEST(MemoSearch, FindsExactlyWhatTheDecodedTextHolds)
     int checked = 0;
     for (int round = 0; round < 400; ++round) {
         QByteArray bytes;
-        const int parts = 1 + rng.bounded(8);
+        const int parts = 1 + rng.bounded(round % 4 == 0 ? 24 : 8);
         for (int p = 0; p < parts; ++p) {
             switch (rng.bounded(7)) {
             case 0: bytes += sjis(pieces.at(rng.bounded(pieces.size()))); break;
@@ -432,8 +437,9 @@ TEST(MemoSearch, FindsExactlyWhatTheDecodedTextHolds)
             for (int len = 1; from + len <= text.size() && len <= 4; ++len)
                 words.append(text.mid(from, len));
         for (const QString &word : words) {
-            EXPECT_EQ(memoSearchLines(bytes, word), decodedTextLines(bytes, word))
-                << bytes.toHex().toStdString() << " " << word.toStdString();
+            const QStringList expected = decodedTextLines(bytes, word);
+            EXPECT_EQ(memoSearchLines(bytes, word), expected) << bytes.toHex().toStdString() << " " << word.toStdString();
+            EXPECT_EQ(memoSearchLines(bytes, word, true), expected) << bytes.toHex().toStdString() << " " << word.toStdString();
             ++checked;
         }
     }
@@ -465,7 +471,7 @@ TEST(MemoSearch, EveryCodeOfACharacterEveryLineBreakAndControlCharacters)
     };
     for (const Case &c : cases) {
         QList<int> offsets;
-        MemoSearch(c.word).run(c.bytes, [&](qsizetype offset, int, QStringView) { offsets.append(int(offset)); });
+        MemoSearch(c.word).run(c.bytes, [&](qsizetype offset, int, const MemoSearch::Line &) { offsets.append(int(offset)); });
         EXPECT_EQ(offsets, c.offsets) << c.bytes.toHex().toStdString() << " " << c.word.toStdString();
         EXPECT_EQ(memoSearchLines(c.bytes, c.word), decodedTextLines(c.bytes, c.word)) << c.bytes.toHex().toStdString();
     }
@@ -485,6 +491,7 @@ TEST(WordForms, EveryCodeOfEveryCharacterAndWhatRawBytesCannotShow)
         {QString(QChar(0x1A)), 0, true},
         {QString(QChar::ReplacementCharacter), 0, true},
         {QString(4, QChar(0x2235)), 0, true},  // 3^4 forms: decoded instead
+        {QStringLiteral("a") + QChar(0xD83D), 0, true}, // half a pair: matched by whole ones in the text
     };
     for (const Case &c : cases) {
         const WordForms f(c.word);
@@ -563,4 +570,23 @@ TEST(TextSearchRun, LinesComeInWalkOrderWhateverFinishesFirst)
     EXPECT_FALSE(stopped.completed);
     EXPECT_LE(few.blocks.size(), 3);
     EXPECT_FALSE(few.blocks.join(QString()).contains(noHitLine()));
+}
+
+// orvane-cli takes the result lines in UTF-8 straight from the engine: byte for byte the
+// UTF-8 of the lines the window shows, whatever their characters.
+TEST(TextSearchLines, Utf8LinesAreTheUtf8OfTheWindowsLines)
+{
+    const QStringList texts = {QStringLiteral("plain ascii"), QStringLiteral("日本語とｶﾀｶﾅ"),
+                               QString(QChar(0xFEFF)) + QStringLiteral("bom"), QStringLiteral("é ß"),
+                               QStringLiteral("😀 pair"), QString(QChar(0xD800)) + u'x', u'x' + QString(QChar(0xDC00)),
+                               QString(QChar(0xD83D))};
+    HitLines utf16(HitLines::Encoding::Utf16), utf8(HitLines::Encoding::Utf8);
+    for (HitLines *lines : {&utf16, &utf8}) {
+        lines->line(QStringLiteral("検索文字=2,ab"));
+        lines->node(12, 1, QStringLiteral("名前,です.txt"));
+        for (int i = 0; i < texts.size(); ++i)
+            lines->hit(i * 1000, i + 1, texts.at(i));
+        lines->hit(9999, texts.size(), texts.last()); // a second hit on the same line
+    }
+    EXPECT_EQ(utf8.takeUtf8(), utf16.takeText().toUtf8());
 }
