@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <linux/fs.h>
 #include <unistd.h>
 
 namespace DiskFile {
@@ -132,62 +134,227 @@ bool flushFolder(const QString &folder)
     return ok;
 }
 
-bool writeAtomic(const QString &path, const QByteArray &bytes, QString *error)
+AtomicWriter::AtomicWriter(const QString &path) : m_path(path)
 {
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = QStringLiteral("ファイル %1 を書き込めません。(%2)").arg(path, why);
-        return false;
-    };
     const QFileInfo info(path);
     // Write through a link to the file it names, never replace the link itself.
     const QString target = info.isSymLink() ? info.symLinkTarget() : path;
     const QFileInfo targetInfo(target);
-    if (targetInfo.exists() && targetInfo.isDir())
-        return fail(QStringLiteral("フォルダーです"));
+    if (targetInfo.exists() && targetInfo.isDir()) {
+        fail(QStringLiteral("フォルダーです"));
+        return;
+    }
     // Read-only means no write permission for the owner, also when running as root
     // (which the system itself would let write anything).
-    if (targetInfo.exists() && !(targetInfo.permissions() & QFileDevice::WriteOwner))
-        return fail(QStringLiteral("読み取り専用です"));
+    if (targetInfo.exists() && !(targetInfo.permissions() & QFileDevice::WriteOwner)) {
+        fail(QStringLiteral("読み取り専用です"));
+        return;
+    }
 
     // The new version goes to a temporary file that is forced to the disk before it takes
     // the target's name, and the folder is forced after the rename: killed or cut off at
     // any moment, the target is the previous version or the new one, never a part.
-    const QString folder = targetInfo.absolutePath();
-    QByteArray tmp;
-    const int fd = createTemporary(folder, targetInfo.fileName(), &tmp);
-    if (fd < 0)
-        return fail(reason(errno));
-    auto abandon = [&](int why) {
-        ::close(fd);
-        ::unlink(tmp.constData());
-        return fail(reason(why));
-    };
+    m_target = QFile::encodeName(target);
+    m_folder = targetInfo.absolutePath();
+    m_fd = createTemporary(m_folder, targetInfo.fileName(), &m_tmp);
+    if (m_fd < 0) {
+        fail(reason(errno));
+        return;
+    }
     struct stat st;
-    if (targetInfo.exists() && ::stat(QFile::encodeName(target).constData(), &st) == 0
-        && ::fchmod(fd, st.st_mode & 07777) != 0)
+    if (targetInfo.exists() && ::stat(m_target.constData(), &st) == 0 && ::fchmod(m_fd, st.st_mode & 07777) != 0)
+        abandon(errno);
+}
+
+AtomicWriter::~AtomicWriter()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_tmp.isEmpty())
+        ::unlink(m_tmp.constData());
+    dropPrevious();
+}
+
+bool AtomicWriter::fail(const QString &why)
+{
+    if (m_error.isEmpty())
+        m_error = QStringLiteral("ファイル %1 を書き込めません。(%2)").arg(m_path, why);
+    return false;
+}
+
+bool AtomicWriter::abandon(int error)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_tmp.isEmpty())
+        ::unlink(m_tmp.constData());
+    m_tmp.clear();
+    return fail(reason(error));
+}
+
+bool AtomicWriter::copyCurrent()
+{
+    if (m_fd < 0)
+        return false;
+    const int in = ::open(m_target.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno == ENOENT ? true : abandon(errno); // no file yet: nothing to keep
+    struct stat st;
+    if (::fstat(in, &st) != 0) {
+        const int why = errno;
+        ::close(in);
+        return abandon(why);
+    }
+    if (FileFaults::check(FileFaults::Operation::Copy)) {
+        const int why = errno;
+        ::close(in);
+        return abandon(why);
+    }
+    // The bytes never pass through this process where the file system can help: shared
+    // with the present file (a reflink), else copied inside the kernel, else read and
+    // written in pieces.
+    bool done = st.st_size == 0;
+#ifdef FICLONE
+    if (!done && ::ioctl(m_fd, FICLONE, in) == 0)
+        done = ::lseek(m_fd, 0, SEEK_END) == st.st_size;
+#endif
+    off_t copied = 0;
+    while (!done) {
+        const ssize_t n = ::copy_file_range(in, nullptr, m_fd, nullptr, size_t(1) << 30, 0);
+        if (n > 0) {
+            copied += n;
+            continue;
+        }
+        if (n == 0) {
+            done = true;
+            break;
+        }
+        if (errno == EINTR)
+            continue;
+        if (copied == 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL))
+            break; // not offered here: the plain way
+        const int why = errno;
+        ::close(in);
+        return abandon(why);
+    }
+    if (!done) {
+        static constexpr qsizetype Piece = 1 << 20;
+        QByteArray buffer(Piece, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t n = ::read(in, buffer.data(), size_t(Piece));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 || (n > 0 && !writeAll(m_fd, buffer.constData(), n))) {
+                const int why = errno;
+                ::close(in);
+                return abandon(why);
+            }
+            if (n == 0)
+                break;
+        }
+    }
+    ::close(in);
+    return true;
+}
+
+bool AtomicWriter::write(const char *data, qsizetype size)
+{
+    if (m_fd < 0)
+        return false;
+    if (!writeAll(m_fd, data, size))
         return abandon(errno);
-    if (!writeAll(fd, bytes.constData(), bytes.size()))
+    m_written += size;
+    return true;
+}
+
+bool AtomicWriter::finish()
+{
+    if (m_fd < 0)
+        return false;
+    if (FileFaults::check(FileFaults::Operation::Flush) || ::fsync(m_fd) != 0)
         return abandon(errno);
-    if (FileFaults::check(FileFaults::Operation::Flush) || ::fsync(fd) != 0)
-        return abandon(errno);
+    const int fd = std::exchange(m_fd, -1);
     if (::close(fd) != 0) {
+        m_fd = -1;
         const int why = errno;
-        ::unlink(tmp.constData());
+        ::unlink(m_tmp.constData());
+        m_tmp.clear();
         return fail(reason(why));
     }
-    if (FileFaults::check(FileFaults::Operation::Rename)
-        || ::rename(tmp.constData(), QFile::encodeName(target).constData()) != 0) {
+    return true;
+}
+
+bool AtomicWriter::commit(bool keepPrevious)
+{
+    if (m_tmp.isEmpty() || (m_fd >= 0 && !finish()))
+        return false;
+    if (keepPrevious) {
+        // The present version stays reachable under a hidden name of its own (a second
+        // link to it, not a copy) until the caller knows whether it is still wanted.
+        const QString fileName = QFileInfo(QFile::decodeName(m_target)).fileName();
+        m_hadPrevious = ::access(m_target.constData(), F_OK) == 0;
+        for (int attempt = 0; m_hadPrevious && attempt < 100; ++attempt) {
+            const QString random = QString::number(QRandomGenerator::system()->bounded(quint32(2176782336u)), 36);
+            m_previous = QFile::encodeName(m_folder + QStringLiteral("/.") + fileName + u'.' + random.rightJustified(6, u'0'));
+            if (::link(m_target.constData(), m_previous.constData()) == 0)
+                break;
+            m_previous.clear();
+            if (errno != EEXIST)
+                break;
+        }
+        m_keptPrevious = true;
+    }
+    if (FileFaults::check(FileFaults::Operation::Rename) || ::rename(m_tmp.constData(), m_target.constData()) != 0) {
         const int why = errno;
-        ::unlink(tmp.constData());
+        ::unlink(m_tmp.constData());
+        m_tmp.clear();
+        dropPrevious();
         return fail(reason(why));
     }
+    m_tmp.clear();
     // The new version is in place; the folder's entry goes to the disk too, so that a
     // power cut cannot bring the previous version back. Should that flush fail, the file
     // already holds the whole new version: reporting a failure would make the caller keep
     // (and later take for someone else's change) what is in fact written.
-    flushFolder(folder);
+    flushFolder(m_folder);
     return true;
+}
+
+bool AtomicWriter::restorePrevious()
+{
+    if (!m_keptPrevious)
+        return false;
+    m_keptPrevious = false;
+    bool ok;
+    if (!m_hadPrevious)
+        ok = ::unlink(m_target.constData()) == 0; // there was no file before
+    else
+        ok = !m_previous.isEmpty() && ::rename(m_previous.constData(), m_target.constData()) == 0;
+    if (ok) {
+        m_previous.clear();
+        flushFolder(m_folder);
+    } else {
+        fail(reason(m_previous.isEmpty() && m_hadPrevious ? EPERM : errno));
+    }
+    return ok;
+}
+
+void AtomicWriter::dropPrevious()
+{
+    if (!m_previous.isEmpty())
+        ::unlink(m_previous.constData());
+    m_previous.clear();
+    m_keptPrevious = false;
+}
+
+bool writeAtomic(const QString &path, const QByteArray &bytes, QString *error)
+{
+    AtomicWriter file(path);
+    const bool ok = file.write(bytes.constData(), bytes.size()) && file.commit();
+    if (!ok && error)
+        *error = file.error();
+    return ok;
 }
 
 bool writeText(const QString &path, const QString &text, QString *error)

@@ -20,6 +20,53 @@ ReadResult read(const QString &path);
 // Writes the bytes; false with a sentence naming the file in *error on failure.
 bool writeAtomic(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
+// A new version of a file made piece by piece, for output too large to hold at once:
+// the same steps as writeAtomic (a temporary file beside the target, forced to the disk,
+// then put in its place), with the target's present bytes first when wanted. A writer
+// that is not committed leaves the target as it was.
+class AtomicWriter
+{
+public:
+    explicit AtomicWriter(const QString &path);
+    ~AtomicWriter();
+    AtomicWriter(const AtomicWriter &) = delete;
+    AtomicWriter &operator=(const AtomicWriter &) = delete;
+
+    // False (error() says why) once a step has failed; every later step then fails too.
+    bool ok() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    // Starts the new version with the bytes the file holds now (nothing when there is no
+    // file), shared with it or copied inside the kernel where the file system can, never
+    // read into memory whole.
+    bool copyCurrent();
+    bool write(const char *data, qsizetype size);
+    bool write(const QByteArray &bytes) { return write(bytes.constData(), bytes.size()); }
+    // Bytes written since the start (not counting copyCurrent).
+    qsizetype written() const { return m_written; }
+    // Forces the new version to the disk; it is not in place yet.
+    bool finish();
+    // Puts the new version in place (finishing it first). With keepPrevious the version it
+    // replaces stays reachable until restorePrevious() brings it back or the writer ends.
+    bool commit(bool keepPrevious = false);
+    bool restorePrevious();
+
+private:
+    bool fail(const QString &why);
+    bool abandon(int error);
+    void dropPrevious();
+
+    QString m_path;
+    QString m_error;
+    QByteArray m_target; // the file written (a link's target)
+    QString m_folder;
+    QByteArray m_tmp;    // the temporary file while it is not in place
+    int m_fd = -1;
+    qsizetype m_written = 0;
+    bool m_keptPrevious = false;
+    bool m_hadPrevious = false;
+    QByteArray m_previous; // the replaced version's second name
+};
+
 // Forces a folder's entries (a rename or a new file in it) to the disk.
 bool flushFolder(const QString &folder);
 // While one of these lives (on this thread), single copies skip their own flushes; the
