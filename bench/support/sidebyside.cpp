@@ -3,6 +3,7 @@
 #include "bench/support/generatedtree.h"
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 
 #include <fcntl.h>
@@ -15,10 +16,17 @@
 
 extern char **environ;
 
-RunFigures runProgram(const std::vector<QByteArray> &args, const std::vector<QByteArray> &env,
+RunFigures runProgram(const std::vector<QByteArray> &programArgs, const std::vector<QByteArray> &env,
                       const QByteArray &outFile, bool append)
 {
     RunFigures f;
+    // The kernel counts a spawned child's peak memory from the parent it was spawned from
+    // (this benchmark, tens of MB); GNU time forks it from a process of its own few pages
+    // and writes the child's own peak to a file.
+    static const QByteArray peakFile = QFile::encodeName(QDir::tempPath())
+        + "/bench-peak-" + QByteArray::number(::getpid());
+    std::vector<QByteArray> args = {"/usr/bin/time", "-f", "%M", "-o", peakFile};
+    args.insert(args.end(), programArgs.begin(), programArgs.end());
     std::vector<char *> argv;
     for (const QByteArray &a : args)
         argv.push_back(const_cast<char *>(a.constData()));
@@ -70,8 +78,13 @@ RunFigures runProgram(const std::vector<QByteArray> &args, const std::vector<QBy
     f.wallMs = clock.nsecsElapsed() / 1e6;
     f.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
         + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-    f.peakMb = usage.ru_maxrss / 1024.0;
     f.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    QFile peak(QString::fromLocal8Bit(peakFile));
+    if (peak.open(QIODevice::ReadOnly)) {
+        // "Command exited with non-zero status N" may come first; the figure is last.
+        const QList<QByteArray> lines = peak.readAll().trimmed().split('\n');
+        f.peakMb = lines.last().trimmed().toDouble() / 1024.0;
+    }
     return f;
 }
 

@@ -21,7 +21,8 @@ struct RunFigures {
     qint64 outBytes = 0;
 };
 
-// Runs a program (arguments as raw bytes, extra environment entries "NAME=value").
+// Runs a program (arguments as raw bytes, extra environment entries "NAME=value") under
+// GNU time, which gives its peak memory.
 // Its standard output goes into a pipe that is read and thrown away as it comes (a
 // program writing to /dev/null may notice and skip its work), or into outFile when one
 // is given (appended to when append is set). Standard error is thrown away.
