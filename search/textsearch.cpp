@@ -326,8 +326,7 @@ void walk(const QList<Node> &nodes, const QString &baseDir, const Query &query, 
     };
     // The walk keeps the folder of each level (as a path, and open for the kinds);
     // it starts with the ancestors of the first node searched, root first.
-    NodePaths::LevelFolders folders(NodePaths::folderFsPath(baseDir, QStringLiteral("\\")),
-                                    NodePaths::childFolderFsPath);
+    NodePaths::LevelFolders folders(NodePaths::folderFsPath(baseDir, QStringLiteral("\\")), u'/');
     PreorderKinds kinds(baseDir, memoExts);
     QList<int> ancestors;
     for (int i = 0; i < start; ++i) {
