@@ -7,14 +7,14 @@
 void forEachListed(const QList<TreeLine> &nodes, const QString &baseDir,
                    const std::function<void(const ListedNode &)> &fn)
 {
-    PreorderKinds kinds(baseDir, MemoExtList);
+    const QList<int> kinds = preorderKindsOf(nodes, baseDir, MemoExtList);
     NodePaths::LevelFolders folders(QStringLiteral("\\"), u'\\');
     ListedNode n;
     for (const TreeLine &line : nodes) {
         n.level = line.level;
         n.name = line.text;
         n.folderPath = folders.enter(line.level, line.text);
-        n.kind = kinds.next(line.level, n.name, NodePaths::extOf(n.name));
+        n.kind = kinds.at(n.index);
         fn(n);
         n.folderPath = QString(); // the walk's one path is changed next, not copied
         ++n.index;

@@ -170,8 +170,10 @@ bool TOrvaneF::OpenTree(const QString &path)
     std::future<QList<int>> kindsAhead;
     if (read) {
         try {
-            kindsAhead = std::async(std::launch::async, preorderKindsOf, std::cref(nodes),
-                                    QFileInfo(path).absolutePath(), MemoExtList);
+            kindsAhead = std::async(std::launch::async, [&nodes, folder = QFileInfo(path).absolutePath(),
+                                                         exts = MemoExtList] {
+                return preorderKindsOf(nodes, folder, exts);
+            });
         } catch (const std::system_error &) {
             // No thread to spare: TreeIni looks the kinds up itself.
         }
