@@ -404,7 +404,9 @@ private:
     void fillTree(const QList<TreeLine> &nodes);
     // TreeIni with the kinds of all nodes in pre-order already known (empty: classify here).
     void TreeIni(const QList<int> &kindsInOrder);
-    void setupSettingsPanel();      // settings/ui: the pages in their tabs, wired
+    void setupSettingsPanel();      // settings/ui: the panel's commands wired
+    void ensureSettingsPages();     // the pages in their tabs, wired, made at the panel's first opening
+    void ShowRegistriesOnPages();   // the registries' entries onto their pages, once they exist
     void openSettingsPanel(bool fromMenu, int code);
     void restoreCommentArea();      // the image comment's height as before the panel opened
     int m_commentHeightBeforePanel = -1; // PanelG2 before the "画像" page took room; -1: none taken
