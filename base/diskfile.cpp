@@ -17,14 +17,39 @@
 
 namespace DiskFile {
 
+bool openRegular(QFile &file, const QString &path, QString *error)
+{
+    // Without waiting: a pipe opened for reading would block until a writer comes. The
+    // descriptor itself is looked at, so what was checked is what gets read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = QStringLiteral("ファイル %1 を開けません。(%2)").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error)
+            *error = QStringLiteral("ファイル %1 を開けません。(通常のファイルではありません)").arg(path);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (error)
+            *error = QStringLiteral("ファイル %1 を開けません。(%2)").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
 ReadResult read(const QString &path)
 {
     ReadResult r;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.error = QStringLiteral("ファイル %1 を開けません。(%2)").arg(path, f.errorString());
+    QFile f;
+    if (!openRegular(f, path, &r.error))
         return r;
-    }
     // Read at the size the file says it has: readAll's growing buffer would keep twice
     // the file's size allocated for as long as the bytes are kept (a tree's bytes are).
     const qint64 expected = f.isSequential() ? 0 : f.size();
@@ -37,7 +62,7 @@ ReadResult read(const QString &path)
         r.bytes.resize(got);
     }
     if (f.error() == QFileDevice::NoError)
-        r.bytes += f.readAll(); // what the file gained meanwhile, or all of a pipe or special file
+        r.bytes += f.readAll(); // what the file gained meanwhile, or all of a file that tells no size
     if (f.error() != QFileDevice::NoError) {
         r.error = QStringLiteral("ファイル %1 を読めません。(%2)").arg(path, f.errorString());
         r.bytes.clear();
@@ -55,14 +80,18 @@ QString reason(int error)
 }
 
 
+constexpr int TemporarySuffixLength = 6;
+
 // A new file beside the target, created by us alone: a hidden name that says whose it is
-// (".memo.txt.k3x9qa"), so one left by a kill is not listed and can be told apart. It
-// starts with the permissions a new file gets (0666 less the umask), as the target would.
+// (".memo.txt.k3x9qa"), so one left by a kill is not listed and can be told apart
+// (isTemporaryName). It starts with the permissions a new file gets (0666 less the umask),
+// as the target would.
 int createTemporary(const QString &folder, const QString &fileName, QByteArray *name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString random = QString::number(QRandomGenerator::system()->bounded(quint32(2176782336u)), 36);
-        const QString candidate = folder + QStringLiteral("/.") + fileName + u'.' + random.rightJustified(6, u'0');
+        const QString candidate =
+            folder + QStringLiteral("/.") + fileName + u'.' + random.rightJustified(TemporarySuffixLength, u'0');
         *name = QFile::encodeName(candidate);
         const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
@@ -296,7 +325,7 @@ bool AtomicWriter::commit(bool keepPrevious)
         m_hadPrevious = ::access(m_target.constData(), F_OK) == 0;
         for (int attempt = 0; m_hadPrevious && attempt < 100; ++attempt) {
             const QString random = QString::number(QRandomGenerator::system()->bounded(quint32(2176782336u)), 36);
-            m_previous = QFile::encodeName(m_folder + QStringLiteral("/.") + fileName + u'.' + random.rightJustified(6, u'0'));
+            m_previous = QFile::encodeName(m_folder + QStringLiteral("/.") + fileName + u'.' + random.rightJustified(TemporarySuffixLength, u'0'));
             if (::link(m_target.constData(), m_previous.constData()) == 0)
                 break;
             m_previous.clear();
@@ -355,6 +384,21 @@ bool writeAtomic(const QString &path, const QByteArray &bytes, QString *error)
     if (!ok && error)
         *error = file.error();
     return ok;
+}
+
+bool isTemporaryName(const QString &name, QString *target)
+{
+    const qsizetype dot = name.size() - TemporarySuffixLength - 1;
+    if (dot < 2 || !name.startsWith(u'.') || name.at(dot) != u'.')
+        return false;
+    for (qsizetype i = dot + 1; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z')))
+            return false;
+    }
+    if (target)
+        *target = name.mid(1, dot - 1);
+    return true;
 }
 
 bool writeText(const QString &path, const QString &text, QString *error)

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 namespace DiskFile {
 
 struct ReadResult {
@@ -15,7 +17,14 @@ struct ReadResult {
     QString error; // a sentence naming the file when !ok
 };
 
+// The whole file. Only a regular file is read (see openRegular).
 ReadResult read(const QString &path);
+
+// Opens a file for reading, following links, when it is a regular file. Anything else
+// (a pipe, a device, a socket, a folder) is refused at once with a sentence naming the
+// file in *error: opening a pipe waits for a writer and reading a device may never end,
+// and a link named like a picture or a memo can point at either.
+bool openRegular(QFile &file, const QString &path, QString *error);
 
 // Writes the bytes; false with a sentence naming the file in *error on failure.
 bool writeAtomic(const QString &path, const QByteArray &bytes, QString *error = nullptr);
@@ -66,6 +75,11 @@ private:
     bool m_hadPrevious = false;
     QByteArray m_previous; // the replaced version's second name
 };
+
+// True when `name` has the form of writeAtomic's temporary files (".memo.txt.k3x9qa": a
+// dot, the target's name, a dot and six lower-case letters or digits); *target then gets
+// the target's name. A write killed half way leaves such a file beside its target.
+bool isTemporaryName(const QString &name, QString *target = nullptr);
 
 // Forces a folder's entries (a rename or a new file in it) to the disk.
 bool flushFolder(const QString &folder);

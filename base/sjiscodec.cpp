@@ -224,14 +224,14 @@ QString normalizeCrLf(const QString &text)
 
 QString decodeUtf8(const QByteArray &bytes)
 {
-    // A leading byte-order mark stays in the text, so that writing gives it back.
+    // Only the leading mark goes; a U+FEFF further on is a character of the text.
     QStringDecoder dec(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return dec(bytes);
+    return dec(hasUtf8Bom(bytes) ? bytes.mid(3) : bytes);
 }
 
-QByteArray encodeUtf8(const QString &text)
+QByteArray encodeUtf8(const QString &text, bool withBom)
 {
-    return text.toUtf8();
+    return withBom ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : text.toUtf8();
 }
 
 int charWidth(char32_t c)

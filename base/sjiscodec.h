@@ -47,9 +47,14 @@ QString joinLinesCrLf(const QStringList &lines);
 QString normalizeCrLf(const QString &text);
 
 // Text files that another program wrote in UTF-8 are shown and saved in UTF-8.
-// decodeUtf8 expects bytes for which readsAsUtf8 holds.
+// decodeUtf8 expects bytes for which readsAsUtf8 holds. A byte-order mark at the start
+// says how the file is written and is not part of its text: decoding leaves it out, so
+// no reader sees it (an export, search positions, printing, the views), and encoding
+// puts it back for a file that had one, which so keeps its form.
 QString decodeUtf8(const QByteArray &bytes);
-QByteArray encodeUtf8(const QString &text);
+QByteArray encodeUtf8(const QString &text, bool withBom = false);
+// The bytes begin with the UTF-8 byte-order mark.
+bool hasUtf8Bom(const QByteArray &bytes);
 
 // Decides in which encoding file text is read (and so written back). A UTF-8 byte-order
 // mark means UTF-8; bytes that are not valid UTF-8, and plain ASCII, are Shift-JIS;

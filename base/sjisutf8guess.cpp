@@ -7,12 +7,12 @@
 
 namespace Sjis {
 
-namespace {
-
 bool hasUtf8Bom(const QByteArray &bytes)
 {
     return bytes.startsWith("\xEF\xBB\xBF");
 }
+
+namespace {
 
 // Decodes strict UTF-8 (no overlong forms, surrogates or values past U+10FFFF, nothing
 // cut short). False when the bytes are not UTF-8.

@@ -85,22 +85,26 @@ BulkExportSettings load(const QString &readPath, const QString &writePath, QStri
     return s;
 }
 
-bool save(const QString &readPath, const QString &writePath, const BulkExportSettings &s, QString *error)
+bool save(const QString &readPath, const QString &writePath, const BulkExportSettings &s, QString *error,
+          QList<Unwritten> *unwritten)
 {
     IniFile ini(readPath);
-    bool ok = true;
-    QString why;
+    QList<Unwritten> left;
+    auto check = [&](const QString &key, bool written, const QString &why) {
+        if (!written)
+            left.append({key, why});
+    };
     auto putInt = [&](const QString &key, int value) {
-        if (ok)
-            ok = ini.writeInteger(kSection, key, value, &why);
+        QString why;
+        check(key, ini.writeInteger(kSection, key, value, &why), why);
     };
     auto putBool = [&](const QString &key, bool value) {
-        if (ok)
-            ok = ini.writeBool(kSection, key, value, &why);
+        QString why;
+        check(key, ini.writeBool(kSection, key, value, &why), why);
     };
     auto putString = [&](const QString &key, const QString &value) {
-        if (ok)
-            ok = ini.writeString(kSection, key, value, &why);
+        QString why;
+        check(key, ini.writeString(kSection, key, value, &why), why);
     };
     putInt(QStringLiteral("OUTLIN"), s.outlin);
     for (int level = 1; level <= 5; ++level)
@@ -118,13 +122,20 @@ bool save(const QString &readPath, const QString &writePath, const BulkExportSet
     for (int i = 0; i < s.sepa.size(); ++i)
         putString(QStringLiteral("SEPA") + QString::number(i + 1), s.sepa.at(i));
     putInt(QStringLiteral("SEPA0"), int(s.sepa.size()));
-    if (!ok) {
-        // Nothing is written when one key cannot be held: the file keeps its old settings.
-        if (error)
-            *error = QStringLiteral("ファイル %1 に設定を保存できません。(%2)").arg(writePath, why);
+    if (unwritten)
+        *unwritten = left;
+    if (!store(ini, writePath, error))
+        return false;
+    if (!left.isEmpty()) {
+        if (error) {
+            QStringList whys;
+            for (const Unwritten &u : left)
+                whys.append(u.why);
+            *error = whys.join(u'\r');
+        }
         return false;
     }
-    return store(ini, writePath, error);
+    return true;
 }
 
 } // namespace BTxtOutIni

@@ -2,6 +2,7 @@
 // The settings of the bulk text export and their file "BTxtOut.Ini" (section "OUTLINE").
 // The dialog and the command line read the same file the same way.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -40,10 +41,19 @@ inline constexpr const char *Section = "OUTLINE";
 // read all the same.
 BulkExportSettings load(const QString &readPath, const QString &writePath, QString *error = nullptr);
 
+// A key whose value the file cannot take (text Shift-JIS cannot hold), and why.
+struct Unwritten {
+    QString key;
+    QString why; // names the file, the key and the characters
+};
+
 // Writes every setting in the dialog's closing order: OUTLIN, OUTLINE1..5 (0 each
 // unless the preset is 5), OUTEDIT6, KUGISW, KUGIRI, INDSW, INDENT, INDMAX, INDADDSW,
-// PAGE, PAGEL, MOKUJI, SEPA1.., SEPA0. False with a sentence naming the file in *error.
+// PAGE, PAGEL, MOKUJI, SEPA1.., SEPA0. Key by key: a value the file cannot take leaves
+// that key as it was, is listed in *unwritten, and every other key is written all the
+// same. False when a key was left or the file could not be written (a sentence naming
+// the file in *error).
 bool save(const QString &readPath, const QString &writePath, const BulkExportSettings &settings,
-          QString *error = nullptr);
+          QString *error = nullptr, QList<Unwritten> *unwritten = nullptr);
 
 } // namespace BTxtOutIni

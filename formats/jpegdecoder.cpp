@@ -46,13 +46,13 @@ void fail(QString *error, const QString &text)
 namespace {
 
 // The largest of libjpeg's 1/2, 1/4 and 1/8 that still leaves the picture covering
-// the bound in at least one direction; 1 when no bound is asked for.
+// the bound in both directions; 1 when no bound is asked for.
 unsigned scaleDenominator(unsigned width, unsigned height, const QSize &bound)
 {
     if (bound.isEmpty())
         return 1;
     unsigned denom = 8;
-    while (denom > 1 && width / denom < unsigned(bound.width()) && height / denom < unsigned(bound.height()))
+    while (denom > 1 && (width / denom < unsigned(bound.width()) || height / denom < unsigned(bound.height())))
         denom /= 2;
     return denom;
 }

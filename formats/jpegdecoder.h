@@ -15,5 +15,5 @@ QImage decodeJpeg(const QByteArray &bytes, QString *error = nullptr);
 
 // The same, decoded by libjpeg at 1/2, 1/4 or 1/8 of its size where that still covers
 // `bound` (a thumbnail), so a large photo never lives in memory at full size. The result
-// is at least `bound` in one direction unless the picture itself is smaller.
+// is at least `bound` in both directions unless the picture itself is smaller.
 QImage decodeJpegScaled(const QByteArray &bytes, const QSize &bound, QString *error = nullptr);

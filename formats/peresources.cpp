@@ -1,10 +1,10 @@
 #include "formats/peresources.h"
 
+#include "base/diskfile.h"
+
 #include <QFile>
 
 #include <optional>
-
-#include <sys/stat.h>
 
 namespace PeResources {
 
@@ -284,12 +284,8 @@ QString versionString(const QByteArray &res, const QString &key)
 
 QString fileVersionOf(const QString &path)
 {
-    // Only regular files: opening a pipe would wait for a writer.
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return {};
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!DiskFile::openRegular(f, path, nullptr))
         return {};
     const qint64 size = f.size();
     if (size < 0x40)

@@ -8,12 +8,14 @@
 #include "tree/treefile.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
 struct Item {
     QString path; // without a final "/"
     QString name;
+    QStringList inside; // a folder's content, as DirListAll gives it
 };
 
 QString withoutFinalSlash(QString path)
@@ -55,57 +57,73 @@ DropImportResult importDropped(const QStringList &dropped, const QString &destFo
         ++indentLength;
     const QByteArray indent = anchorLine.left(indentLength);
 
+    // Which items come in is settled before anything is copied, in the dropped order:
+    // the first item to take a name has it.
+    const QString destCanonical = QFileInfo(destFolder).canonicalFilePath();
     QList<Item> folders, files;
+    QSet<QString> seen;  // paths, so that an item dropped twice counts once
+    QSet<QString> taken; // names this drop brings in
     for (const QString &raw : dropped) {
-        const QString path = withoutFinalSlash(raw);
-        const QString name = path.mid(path.lastIndexOf(u'/') + 1);
-        if (name.isEmpty() || FsEntry::typeAt(destFolder + name) != FsEntry::Type::None)
+        Item item;
+        item.path = withoutFinalSlash(raw);
+        item.name = item.path.mid(item.path.lastIndexOf(u'/') + 1);
+        if (item.name.isEmpty() || seen.contains(item.path))
             continue;
-        (DExist(path) ? folders : files).append({path, name});
+        seen.insert(item.path);
+        if (FsEntry::typeAt(destFolder + item.name) != FsEntry::Type::None)
+            continue;
+        const bool folder = DExist(item.path);
+        if (folder && isSameOrInside(destCanonical, QFileInfo(item.path).canonicalFilePath())) {
+            result.intoItself.append(item.path);
+            continue;
+        }
+        bool ok = storable(item.name);
+        if (folder && ok) {
+            // A folder holding a name the tree file cannot store is left out whole.
+            WorkList.clear();
+            DirListAll(item.path + u'/', true);
+            item.inside = WorkList;
+            WorkList.clear();
+            for (qsizetype i = 0; ok && i < item.inside.size(); ++i)
+                ok = storable(item.inside.at(i).mid(item.inside.at(i).lastIndexOf(u'/') + 1));
+        }
+        if (!ok) {
+            result.unstorable.append(item.path);
+            continue;
+        }
+        if (taken.contains(item.name)) {
+            result.sameName.append(item.path);
+            continue;
+        }
+        taken.insert(item.name);
+        (folder ? folders : files).append(item);
     }
 
-    const QString destCanonical = QFileInfo(destFolder).canonicalFilePath();
     QList<QByteArray> folderLines, fileLines;
     for (const Item &f : folders) {
-        if (isSameOrInside(destCanonical, QFileInfo(f.path).canonicalFilePath())) {
-            result.intoItself.append(f.path);
+        const QString made = destFolder + f.name;
+        if (!MkDirChk(made)) {
+            result.notCopied.append(made); // nothing of this drop is there; nothing to copy into
             continue;
         }
-        // The whole content is listed before anything is copied, so that a folder holding
-        // a name the tree file cannot store is left out whole.
-        WorkList.clear();
-        DirListAll(f.path + u'/', true);
-        const QStringList inside = WorkList;
-        WorkList.clear();
-        bool ok = storable(f.name);
-        for (qsizetype i = 0; ok && i < inside.size(); ++i)
-            ok = storable(inside.at(i).mid(inside.at(i).lastIndexOf(u'/') + 1));
-        if (!ok) {
-            result.unstorable.append(f.path);
-            continue;
-        }
+        result.made.append(made);
         folderLines.append(lineOf(indent, 0, f.name));
-        result.made.append(destFolder + f.name);
-        MkDirChk(destFolder + f.name);
-        XCopy(f.path + u'/', destFolder + f.name + u'/');
+        XCopy(f.path + u'/', made + u'/');
         const qsizetype skip = f.path.size() + 1;
-        for (const QString &p : inside) {
+        for (const QString &p : f.inside) {
             const QString rest = p.mid(skip); // the path inside the dropped folder
             folderLines.append(lineOf(indent, 1 + int(rest.count(u'/')), rest.mid(rest.lastIndexOf(u'/') + 1)));
         }
     }
     for (const Item &f : files) {
-        if (!storable(f.name)) {
-            result.unstorable.append(f.path);
-            continue;
-        }
-        if (FunctionUDetail::patCopy(f.path, destFolder + f.name, true) != FuDone && QFileInfo::exists(f.path)
-            && FsEntry::typeAt(destFolder + f.name) == FsEntry::Type::None) {
-            result.notCopied.append(destFolder + f.name);
+        const QString copy = destFolder + f.name;
+        if (FunctionUDetail::patCopy(f.path, copy, true) == FuDone) {
+            result.made.append(copy);
+        } else if (QFileInfo::exists(f.path) && FsEntry::typeAt(copy) == FsEntry::Type::None) {
+            result.notCopied.append(copy);
             continue;
         }
         fileLines.append(lineOf(indent, 0, f.name));
-        result.made.append(destFolder + f.name);
     }
 
     result.added = int(folderLines.size() + fileLines.size());
@@ -119,4 +137,17 @@ DropImportResult importDropped(const QStringList &dropped, const QString &destFo
     for (const QByteArray &line : out)
         result.treeBytes += line + "\r\n";
     return result;
+}
+
+bool takeBackImport(const QStringList &made)
+{
+    bool all = true;
+    for (qsizetype i = made.size() - 1; i >= 0; --i) {
+        const QString &path = made.at(i);
+        const bool removed = FsEntry::typeAt(path) == FsEntry::Type::Folder
+            ? XDel(path + u'/') == FuDone
+            : FunctionUDetail::patDel(path, true) == FuDone; // a copy of a read-only file is read-only too
+        all = all && removed;
+    }
+    return all;
 }

@@ -50,10 +50,13 @@ bool copyContent(int in, int out)
     }
 }
 
-// A temporary name beside `to` that listings never show (it starts with ".").
+const QLatin1String CopyTemporaryPrefix(".orvane-copy-");
+
+// A temporary name beside `to` that listings never show (it starts with "."); mkstemp
+// puts six letters or digits in place of the X's.
 QByteArray temporaryBeside(const QString &to)
 {
-    return fs(join(parentOf(to), QStringLiteral(".orvane-copy-XXXXXX")));
+    return fs(join(parentOf(to), CopyTemporaryPrefix + QStringLiteral("XXXXXX")));
 }
 
 std::function<void(const QString &)> &beforeCopyTakesItsName()
@@ -224,6 +227,18 @@ bool copyFile(const QString &from, const QString &to, Finish finish)
     if (FileFaults::check(FileFaults::Operation::Copy))
         return false;
     return S_ISLNK(src.st_mode) ? copyLink(from, to, finish) : copyRegular(from, src, to, finish);
+}
+
+bool isCopyTemporaryName(const QString &name)
+{
+    if (name.size() != CopyTemporaryPrefix.size() + 6 || !name.startsWith(CopyTemporaryPrefix))
+        return false;
+    for (qsizetype i = CopyTemporaryPrefix.size(); i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    }
+    return true;
 }
 
 void setBeforeCopyTakesItsName(std::function<void(const QString &to)> hook)

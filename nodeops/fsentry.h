@@ -46,6 +46,9 @@ enum class Finish { Replace, NoReplace };
 // `to` is never left half-written. The copy keeps the source's permissions and
 // modification time.
 bool copyFile(const QString &from, const QString &to, Finish finish = Finish::Replace);
+// True when `name` has the form of the temporary file a copy is made in before it takes
+// its name (".orvane-copy-" and six letters or digits). A copy killed half way leaves one.
+bool isCopyTemporaryName(const QString &name);
 // For tests: runs when a copy is complete, just before it takes its name, so that a
 // test can put something at `to` in that moment. An empty function removes it.
 void setBeforeCopyTakesItsName(std::function<void(const QString &to)> hook);

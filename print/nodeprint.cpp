@@ -2,6 +2,7 @@
 
 #include "base/appsettings.h"
 #include "base/diskfile.h"
+#include "print/pdftextmap.h"
 #include "print/picturereport.h"
 #include "print/textreport.h"
 #include "tree/commentheader.h"
@@ -85,7 +86,7 @@ bool writePdf(const Painter &painter, const QString &pdfPath, QString *error)
             return false;
         }
     }
-    return DiskFile::writeAtomic(pdfPath, buffer.data(), error);
+    return DiskFile::writeAtomic(pdfPath, PdfTextMap::corrected(buffer.data()), error);
 }
 
 } // namespace NodePrint

@@ -26,14 +26,17 @@ constexpr int SmallPointSize = 9;
 constexpr int SeparatorLength = 119;
 const QString BaseFontName = QStringLiteral("ＭＳ ゴシック");
 
+// One header item: a single line in a box sized to its text (so a large title is never
+// cut), kept within the band's width.
 void drawItem(QPainter &p, const ReportPage::Scale &s, double leftMm, double topMm, const QFont &font,
               const QString &text)
 {
     p.setFont(font);
-    const QRectF box(s.mm(leftMm), s.mm(topMm), s.mm(ReportPage::BandWidthMm - leftMm), s.mm(HeaderHeightMm));
+    const QRectF box(s.mm(leftMm), s.mm(topMm), s.mm(ReportPage::BandWidthMm - leftMm),
+                     QFontMetricsF(font, p.device()).height());
     p.save();
     p.setClipRect(QRectF(0, 0, s.mm(ReportPage::BandWidthMm), s.mm(ReportPage::BandHeightMm)));
-    p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
     p.restore();
 }
 
@@ -83,8 +86,15 @@ bool TListF::print(QPagedPaintDevice *device) const
     if (!p.begin(device))
         return false;
     const ReportPage::Scale s(*device);
-    const QRectF detail(0, s.mm(HeaderHeightMm), s.mm(ReportPage::BandWidthMm),
-                        s.mm(ReportPage::BandHeightMm - HeaderHeightMm));
+    // The header band is 7.35 mm high; a title in a larger memo font makes it as high as
+    // the title, so the body starts below it instead of under it, and the separator line
+    // moves down with the band's bottom rather than striking through the title.
+    const QFont titleFont = FontChoice::viewFont(m_header.titleFontName, m_header.titleFontSize);
+    double headerHeight = s.mm(HeaderHeightMm);
+    if (m_header.QRLabel1)
+        headerHeight = qMax(headerHeight, QFontMetricsF(titleFont, device).height());
+    const double separatorTopMm = SeparatorTopMm + s.toMm(headerHeight) - HeaderHeightMm;
+    const QRectF detail(0, headerHeight, s.mm(ReportPage::BandWidthMm), s.mm(ReportPage::BandHeightMm) - headerHeight);
 
     // The body is laid out for this device, in pages of the detail band's height.
     QTextDocument doc;
@@ -109,7 +119,6 @@ bool TListF::print(QPagedPaintDevice *device) const
     const ReportPage::PagedText body(doc, detail.width(), detail.height(), detail.height());
     const int pages = body.pageCount();
 
-    const QFont titleFont = FontChoice::viewFont(m_header.titleFontName, m_header.titleFontSize);
     const QFont smallFont = FontChoice::viewFont(BaseFontName, SmallPointSize);
     const QDate date = m_date.isValid() ? m_date : QDate::currentDate();
     p.setPen(Qt::black);
@@ -125,7 +134,7 @@ bool TListF::print(QPagedPaintDevice *device) const
         if (m_header.QRSysData1)
             drawItem(p, s, PageNumberLeftMm, ItemTopMm, smallFont, QString::number(page + 1));
         if (m_header.QRLabel3)
-            drawItem(p, s, 0, SeparatorTopMm, smallFont, QString(SeparatorLength, u'-'));
+            drawItem(p, s, 0, separatorTopMm, smallFont, QString(SeparatorLength, u'-'));
         if (m_body != Body::None)
             body.drawPage(p, page, detail.topLeft());
     }

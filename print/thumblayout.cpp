@@ -15,6 +15,14 @@ ThumbGridShape thumbGridShape(int count, int gridWidth, int columnWidth)
     return shape;
 }
 
+ThumbGridShape thumbGridShape(int count, const QSize &room, const QSize &cell, int scrollBarWidth)
+{
+    const ThumbGridShape shape = thumbGridShape(count, room.width(), cell.width());
+    if (qint64(shape.rows) * qMax(1, cell.height()) <= room.height())
+        return shape;
+    return thumbGridShape(count, room.width() - scrollBarWidth, cell.width());
+}
+
 QSize thumbCellSize(const QString &caption, const AppSettings &s)
 {
     if (caption == QStringLiteral("画像ｻｲｽﾞ小"))

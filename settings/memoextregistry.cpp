@@ -15,14 +15,20 @@ QStringList MemoExtReadEntries(const QString &path)
     return Sjis::decodeLines(r.bytes);
 }
 
+MemoExtEntry MemoExtParse(const QString &line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return {QString(), line};
+    return {line.left(eq), line.mid(eq + 1)};
+}
+
 void MemoExtLoad(const QString &path)
 {
     WorkList = MemoExtReadEntries(path);
     MemoExtList.clear();
-    for (const QString &line : std::as_const(WorkList)) {
-        const qsizetype eq = line.indexOf(u'=');
-        MemoExtList.append(eq < 0 ? QString() : line.left(eq));
-    }
+    for (const QString &line : std::as_const(WorkList))
+        MemoExtList.append(MemoExtParse(line).ext);
     WorkList.clear();
 }
 

@@ -9,8 +9,18 @@
 // The lines of a registry file as they stand ("TXT=テキスト"); empty if it cannot be read.
 QStringList MemoExtReadEntries(const QString &path);
 
-// Rebuilds MemoExtList from a registry file: for each line, the text before its first
-// "=" (a line without "=" gives an empty extension), duplicates kept, order kept.
+// One line of the file as an entry, read one way by the classifier and the page alike:
+// the extension is the text before the first "=", the comment the text after it. A line
+// without "=" is an entry with an empty extension (every node without an extension is a
+// memo) whose comment is the whole line, so that saving the page keeps its meaning.
+struct MemoExtEntry {
+    QString ext;
+    QString comment;
+};
+MemoExtEntry MemoExtParse(const QString &line);
+
+// Rebuilds MemoExtList from a registry file: the extension of each line (MemoExtParse),
+// duplicates kept, order kept.
 void MemoExtLoad(const QString &path);
 
 // The registry file below the program folder.

@@ -16,7 +16,7 @@ constexpr qint64 kTextPreviewBytes = 64 * 1024;
 
 // PDF pages are drawn by a module of their own (plugins/pdfpage), loaded at the first PDF
 // shown: beside the program, or in the build folder for a program run from there (tests).
-using PdfFirstPage = bool (*)(const QString *fsPath, int w, int h, QImage *out);
+using PdfFirstPage = bool (*)(QIODevice *file, int w, int h, QImage *out);
 
 PdfFirstPage pdfModule()
 {
@@ -38,16 +38,18 @@ PdfFirstPage pdfModule()
 
 QImage pdfFirstPage(const QString &fsPath, const QSize &bound)
 {
+    const PdfFirstPage draw = pdfModule();
+    QFile file;
     QImage page;
-    if (PdfFirstPage draw = pdfModule(); !draw || !draw(&fsPath, bound.width(), bound.height(), &page))
+    if (!draw || !DiskFile::openRegular(file, fsPath, nullptr) || !draw(&file, bound.width(), bound.height(), &page))
         return {};
     return page;
 }
 
 QString textBeginning(const QString &fsPath)
 {
-    QFile f(fsPath);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!DiskFile::openRegular(f, fsPath, nullptr))
         return {};
     QByteArray bytes = f.read(kTextPreviewBytes);
     if (!f.atEnd()) {
@@ -77,8 +79,11 @@ FilePreview previewFile(const QString &fsPath, const QSize &pageSize)
         if (r.ok)
             preview.image = decodeJpeg(r.bytes);
     } else if (mime.name().startsWith(QStringLiteral("image/"))) {
-        QImageReader reader(fsPath);
-        preview.image = reader.read();
+        QFile file;
+        if (DiskFile::openRegular(file, fsPath, nullptr)) {
+            QImageReader reader(&file);
+            preview.image = reader.read();
+        }
     } else if (mime.inherits(QStringLiteral("text/plain"))) {
         preview.kind = FilePreview::Kind::Text;
         preview.text = textBeginning(fsPath);

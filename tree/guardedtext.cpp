@@ -31,12 +31,12 @@ GuardedText::Form GuardedText::formOf(const QByteArray &bytes)
     return Sjis::readsAsUtf8(Sjis::beforeNul(bytes)) ? Form::Utf8 : Form::ShiftJis;
 }
 
-Sjis::Encoded GuardedText::bytesOf(const QString &viewText, Form form)
+Sjis::Encoded GuardedText::bytesOf(const QString &viewText, Form form, bool bom)
 {
     const QString text = Sjis::normalizeCrLf(viewText);
     if (form == Form::Utf8) {
         Sjis::Encoded out;
-        out.bytes = Sjis::encodeUtf8(text);
+        out.bytes = Sjis::encodeUtf8(text, bom);
         return out;
     }
     return Sjis::encode(text);
@@ -61,6 +61,7 @@ void GuardedText::loadBytes(const QString &fsPath, const QByteArray &bytes)
 {
     m_guard.load(fsPath, bytes);
     m_text = textOf(bytes, &m_form);
+    m_bom = m_form == Form::Utf8 && Sjis::hasUtf8Bom(bytes);
     m_shown = m_text;
 }
 
@@ -68,6 +69,7 @@ void GuardedText::clear()
 {
     m_guard.clear();
     m_form = Form::ShiftJis;
+    m_bom = false;
     m_text.clear();
     m_shown.clear();
 }
@@ -88,9 +90,13 @@ ContentGuard::Result GuardedText::save(const QString &viewText, const QString &w
 {
     ContentGuard::View view;
     view.edited = viewText != m_shown;
-    const Sjis::Encoded encoded = bytesOf(viewText, m_form);
+    const Sjis::Encoded encoded = bytesOf(viewText, m_form, m_bom);
     view.encodable = encoded.ok;
     view.bytes = encoded.bytes;
+    // A file with a byte-order mark is not written while it is not edited: the mark is no
+    // text of the view, and the file stays exactly as the program that wrote it left it.
+    if (m_bom && !view.edited)
+        view.bytes.clear();
     view.unencodable = encoded.unencodable;
     if (!encoded.ok)
         view.keepBytes = bytesOf(viewText, Form::Utf8).bytes;

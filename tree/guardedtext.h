@@ -5,7 +5,8 @@
 //
 // Files are Shift-JIS with CR LF. A file that Sjis::readsAsUtf8 takes for UTF-8
 // (written by another program) is shown as UTF-8 and, when edited, saved in UTF-8 again:
-// a file is always written in the encoding it was read in. The view holds
+// a file is always written in the encoding it was read in, with its byte-order mark
+// when it had one (the view never holds the mark). The view holds
 // "\n" line breaks; writing turns them into CR LF and adds none at the end.
 
 #include "base/sjiscodec.h"
@@ -25,9 +26,10 @@ public:
     // Only the form textOf would find, without decoding: for readers that copy Shift-JIS
     // bytes as they are (the bulk export).
     static Form formOf(const QByteArray &bytes);
-    // The file's bytes for the view's text in that form; not ok when Shift-JIS cannot
-    // hold some character (Encoded::unencodable names them).
-    static Sjis::Encoded bytesOf(const QString &viewText, Form form);
+    // The file's bytes for the view's text in that form (UTF-8 with a byte-order mark
+    // when `bom` is set); not ok when Shift-JIS cannot hold some character
+    // (Encoded::unencodable names them).
+    static Sjis::Encoded bytesOf(const QString &viewText, Form form, bool bom = false);
 
     // Reads the file; false when it does not exist or cannot be read (*error says why
     // for the latter). After false nothing is held, so nothing will be written back.
@@ -40,6 +42,7 @@ public:
     bool isLoaded() const { return m_guard.isLoaded(); }
     QString path() const { return m_guard.path(); }
     Form form() const { return m_form; }
+    bool hasBom() const { return m_bom; } // a UTF-8 file that begins with a byte-order mark
 
     // The text to put in the view.
     QString text() const { return m_text; }
@@ -58,6 +61,7 @@ public:
 private:
     ContentGuard m_guard;
     Form m_form = Form::ShiftJis;
+    bool m_bom = false;
     QString m_text;
     QString m_shown;
 };

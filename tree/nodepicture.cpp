@@ -62,7 +62,8 @@ NodePicture loadPicture(const QString &fsPath, int imageType, const QSize &bound
     if (picture.image.isNull())
         picture.error = failure(fsPath, why.isEmpty() ? QStringLiteral("形式が正しくありません") : why);
     else if (!bound.isEmpty() && (picture.image.width() > bound.width() || picture.image.height() > bound.height()))
-        picture.image = picture.image.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        picture.image = picture.image.scaled(picture.image.size().boundedTo(bound), Qt::IgnoreAspectRatio,
+                                             Qt::SmoothTransformation);
     return picture;
 }
 

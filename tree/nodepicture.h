@@ -17,9 +17,11 @@ struct NodePicture {
 // imageType is ImageTypeOf of the upper-case extension (ImageBitmap, ImageJpeg, ...).
 NodePicture loadNodePicture(const QString &fsPath, int imageType);
 
-// A small copy for a thumbnail: the picture scaled down to fit within `bound`, keeping
-// its proportions (a smaller picture stays as it is). A JPEG is decoded scaled down by
-// libjpeg itself, so the full-size picture is never held.
+// A small copy for a thumbnail: the picture scaled down to at most `bound` on each
+// axis, each axis on its own (a side already shorter stays as it is). The thumbnail
+// grid stretches pictures to its cells, so proportions need not be kept; what matters
+// is that neither axis has fewer pixels than the cell shows. A JPEG is decoded scaled
+// down by libjpeg itself, so the full-size picture is never held.
 NodePicture loadNodeThumbnail(const QString &fsPath, int imageType, const QSize &bound);
 
 // The same, with the decoder chosen from the file name's extension.

@@ -11,15 +11,32 @@ namespace {
 
 const std::array kCommands = {
     CliCommand{"list", "list TREE",
-               "one line per node: index, level, kind, folder path, name", &cliList},
+               "one line per node: index, level, kind, folder path, name", &cliList, false,
+               "The index counts the nodes in tree order from 0. The kind is 0 folder, 1 text memo, 2 rich text, "
+               "3 picture, 4 other file, 5 missing (nothing at the node's place). The folder path is the node's "
+               "ancestors between backslashes (\\ for a top-level node). Exit 1 when the tree file is missing or "
+               "cannot be read whole; the nodes read before the faulty line are still listed."},
     CliCommand{"export", "export TREE OUT [--toc FILE] [--settings INI] [--branch TEXT]",
-               "appends the numbered outline with the memo bodies to OUT (Shift-JIS, CR LF)", &cliExport},
+               "appends the numbered outline with the memo bodies to OUT (Shift-JIS, CR LF)", &cliExport, false,
+               "The outline of the whole tree, or with --branch of the branch whose node text is TEXT, is "
+               "numbered and indented as the bulk output settings say (the program's BTxtOut.Ini, or the file "
+               "INI). With --toc the table of contents is appended to FILE. Exit 1 when the export is refused."},
     CliCommand{"check", "check TREE",
-               "one line per mismatch between the tree and the disk: no-file, no-node", &cliCheck},
+               "one line per mismatch between the tree and the disk: no-file, no-node", &cliCheck, false,
+               "Nothing is changed. Each line is TAB-separated: \"no-file INDEX FOLDERPATH NAME\" for a node "
+               "whose file or folder is missing, \"no-node FOLDERPATH NAME\" for a file or folder below a folder "
+               "node that the tree does not name. Exit 0 when all match, 1 when something was listed."},
     CliCommand{"pdf", "pdf TREE INDEX OUT.pdf [--settings INI]",
-               "the node with that index printed into a PDF file", &cliPdf, true},
+               "the node with that index printed into a PDF file", &cliPdf, true,
+               "The node is drawn as the window prints it: a memo or rich text with the header the print settings "
+               "ask for (in the program's settings file ORVANE.Ini, or in INI), a picture with its name and comment. "
+               "Exit 1 for a node of another kind."},
     CliCommand{"search", "search TREE WORD [--memo] [--rich] [--comment] [--below INDEX]",
-               "the search result list: header lines, then one line per hit", &cliSearch},
+               "the search result list: header lines, then one line per hit", &cliSearch, false,
+               "Text memos are searched unless other kinds are named; --below INDEX searches the nodes below that "
+               "node. Each hit line holds the node's index and kind, the offset and line number of the hit, the "
+               "node's name and the line's text, as the window lists them. "
+               "Exit 1 when nothing is found."},
     // What the tool offers (cli_help.cpp).
     CliCommand{"help", "help [COMMAND]", "this list, or the usage of one command", &cliHelp},
     CliCommand{"--help", "--help", "this list", &cliHelp},

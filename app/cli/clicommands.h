@@ -1,6 +1,8 @@
 #pragma once
 // The sub-commands of orvane-cli. Each lives in a file of its own (cli_<name>.cpp) and
-// is listed in the table of clicommands.cpp; main only picks one by its name.
+// is listed in the table of clicommands.cpp; main only picks one by its name. The help,
+// the manual page and the shell completion are all made from that table: a command is
+// registered there once and appears everywhere.
 // Convention shared by all: UTF-8 lines on stdout, messages on stderr; exit 0 success,
 // 1 found nothing or refused, 2 bad usage or unreadable input.
 
@@ -17,6 +19,8 @@ struct CliCommand {
     const char *summary; // what it does, one line
     int (*run)(const QStringList &args); // args after the sub-command's name
     bool drawsText = false; // needs fonts: runs in a GUI application on the offscreen platform
+    // What the manual page says about the command beyond its summary (may be null).
+    const char *details = nullptr;
 };
 
 std::span<const CliCommand> cliCommands();
@@ -43,6 +47,11 @@ int cliUsage(const char *name);
 
 // Every command with its usage and summary, as "help" prints it.
 QString cliOverview();
+// The manual page orvane-cli(1), dated with the release date, and the bash completion
+// script: both made from the table when the tool is built, so every registered command
+// appears in them with its options.
+QString cliManPage(const QString &date);
+QString cliBashCompletion();
 
 // Sub-commands (one file each).
 int cliList(const QStringList &args);

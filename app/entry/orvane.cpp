@@ -1,5 +1,7 @@
 // Program entry: one instance per settings file, then the main window and the event loop.
 
+#include "app/desktoplook.h"
+#include "app/programoptions.h"
 #include "app/terminationsignal.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/qtuiport.h"
@@ -10,7 +12,6 @@
 #include <QIcon>
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -20,20 +21,13 @@ bool answeredOnTerminal(int argc, char *argv[])
 {
     if (argc != 2)
         return false;
-    if (std::strcmp(argv[1], "--version") == 0) {
-        std::puts("orvane " ORVANE_VERSION);
-        return true;
-    }
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        std::puts("usage: orvane [TREE]\n"
-                  "Opens the tree file TREE (\".Orvan\"), or else the tree used last.\n"
-                  "While Orvane runs, a second start only brings the running window forward.\n"
-                  "  --help     this text\n"
-                  "  --version  the version of orvane\n"
-                  "Tree files can also be read from the command line with orvane-cli (orvane-cli --help).");
-        return true;
-    }
-    return false;
+    const ProgramOption *option = ProgramOptions::find(QString::fromLocal8Bit(argv[1]));
+    if (!option)
+        return false;
+    const QString text = qstrcmp(option->name, "--version") == 0 ? ProgramOptions::versionText()
+                                                                  : ProgramOptions::helpText();
+    std::puts(text.toUtf8().constData());
+    return true;
 }
 
 } // namespace
@@ -43,8 +37,10 @@ int main(int argc, char *argv[])
     if (answeredOnTerminal(argc, argv))
         return 0;
     QApplication app(argc, argv);
-    // Ties the windows to the desktop entry (menu, file manager, task bar).
-    QGuiApplication::setDesktopFileName(QStringLiteral("orvane"));
+    // Qt's texts in Japanese, the program's icon, the windows tied to the desktop entry
+    // (menu, file manager, task bar). Without the translation the program still runs.
+    if (!DesktopLook::apply())
+        std::fputs("orvane: Qt's Japanese translation (qtbase_ja.qm) was not found\n", stderr);
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor")
         QIcon::setThemeName(QStringLiteral("Adwaita"));
 

@@ -242,6 +242,8 @@ public:
     void PMenuTreeGClick();   // the current folder's pictures as thumbnails
     void ThumbLayout(int count);
     void gSizeMClick(QAction *item); // the four items of the grid's size menu
+    void ApplyThumbCellWidth(int width);   // a size stored on the "ｻﾑﾈｰﾙ" settings page
+    void ApplyThumbCellHeight(int height);
     void connectPrinting();
     void printCurrentNode(bool preview);
     void setupThumbGrid();
@@ -424,6 +426,11 @@ private:
 
     // ---- a tree file holding bytes the tree cannot hold (tree/ui) ----
     bool keepOriginalTreeFile(); // copies TreeFileName beside itself under a dated name, and says where
+    // Puts these bytes into TreeFileName, the one way every command writes it: refused
+    // (and said) when another program changed the file since this window last read or
+    // wrote it; a file holding bytes the tree cannot hold is kept beside first; the
+    // record of the file's bytes follows. Nothing is written when the file holds them.
+    bool writeTreeFileBytes(const QByteArray &bytes);
     bool m_treeDropsBytes = false; // writing the tree would lose bytes of TreeFileName
     QByteArray m_treeAsRead;       // then: the tree as read, written out; equal bytes mean untouched
     BusyCursor *m_busyCursor = nullptr;

@@ -4,24 +4,37 @@
 #include "app/ui/mainwindow.h"
 
 #include "app/readmetree.h"
+#include "app/windowplacement.h"
 #include "base/appsettings.h"
 #include "base/globals.h"
 #include "base/inifile.h"
 #include "base/programfiles.h"
 #include "base/settingsfile.h"
 #include "base/uiport.h"
+#include "nodeops/leftovers.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSplitter>
 
 namespace {
 
 void applyGeometry(TOrvaneF *w)
 {
-    w->move(Cfg.FormLeft, Cfg.FormTop);
-    w->resize(Cfg.FormWidth, Cfg.FormHeight);
+    // The screens may have changed since the place was kept (a monitor taken away, another
+    // scale factor): the window opens where they show it whole.
+    QList<QRect> screens;
+    if (QScreen *primary = QGuiApplication::primaryScreen())
+        screens.append(primary->availableGeometry());
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            screens.append(screen->availableGeometry());
+    const QRect placed = placeOnScreens(QRect(Cfg.FormLeft, Cfg.FormTop, Cfg.FormWidth, Cfg.FormHeight), screens);
+    w->move(placed.topLeft());
+    w->resize(placed.size());
     const int treeWidth = Cfg.TreePanelWidth;
-    w->Splitter1->setSizes({treeWidth, qMax(1, Cfg.FormWidth - treeWidth)});
+    w->Splitter1->setSizes({treeWidth, qMax(1, placed.width() - treeWidth)});
 }
 
 // The geometry as it stands, for writing. A window never shown keeps what was read.
@@ -49,6 +62,11 @@ void TOrvaneF::LoadSettings()
     SkipActivate = false;
     const QString settingsName = ProgName + QStringLiteral(".Ini");
     IniFileName = ProgramFiles::writePath(settingsName);
+    // The folders of the files the program writes for itself (settings, history, the
+    // registries and templates in Res): what a write killed half way left there goes.
+    const QString own = QFileInfo(IniFileName).absolutePath();
+    Leftovers::removeIn(own);
+    Leftovers::removeIn(own + QStringLiteral("/Res"));
 
     QString rememberedTree;
     Cfg = SettingsFile::read(IniFile(ProgramFiles::readPath(settingsName)), &rememberedTree);

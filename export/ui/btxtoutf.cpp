@@ -26,6 +26,9 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -334,18 +337,52 @@ void TBTxtOutF::FormCreate()
 
 void TBTxtOutF::done(int result)
 {
-    FormClose();
-    QDialog::done(result);
+    if (FormClose())
+        QDialog::done(result);
 }
 
-void TBTxtOutF::FormClose()
+bool TBTxtOutF::FormClose()
 {
     if (m_closed)
-        return;
-    m_closed = true;
+        return true;
     QString error;
-    if (!BTxtOutIni::save(settingsReadPath(), settingsWritePath(), Settings, &error))
-        ui().errorMessage(error);
+    QList<BTxtOutIni::Unwritten> unwritten;
+    if (!BTxtOutIni::save(settingsReadPath(), settingsWritePath(), Settings, &error, &unwritten)) {
+        if (!unwritten.isEmpty()) {
+            // Which field holds it, and the text refused, so that closing again without
+            // mending it closes (that key keeps what the file held).
+            const QString key = unwritten.first().key;
+            QString refused;
+            for (const BTxtOutIni::Unwritten &u : unwritten)
+                refused += u.why + u'\n';
+            if (refused != m_refusedAtClose) {
+                m_refusedAtClose = refused;
+                QWidget *field = Memo1;
+                QString label = QStringLiteral("本文の後の行");
+                if (key == u"KUGIRI") {
+                    field = Edit3;
+                    label = QStringLiteral("区切り文字");
+                } else if (key == u"INDENT") {
+                    field = Edit4;
+                    label = QStringLiteral("インデント文字");
+                } else {
+                    // SEPA<n>: the caret goes to that line of the memo.
+                    const int line = key.mid(4).toInt();
+                    QTextCursor at(Memo1->document()->findBlockByNumber(qMax(0, line - 1)));
+                    Memo1->setTextCursor(at);
+                }
+                field->setFocus();
+                ui().showMessage(QStringLiteral("%1 は設定ファイルに保存できないため、閉じずに残します。\r"
+                                                "直してから閉じてください (そのまま閉じると、この設定だけは前の値のままです)。\r%2")
+                                     .arg(label, refused.trimmed().replace(u'\n', u'\r')));
+                return false;
+            }
+        } else {
+            ui().errorMessage(error);
+        }
+    }
+    m_closed = true;
+    return true;
 }
 
 QString TBTxtOutF::statusText() const

@@ -103,7 +103,9 @@ public:
     QProgressBar *ProgressBar1 = nullptr;
 
 public slots:
-    // Closing by "キャンセル", Esc or the close box writes the settings.
+    // Closing by "キャンセル", Esc or the close box writes the settings. A field whose
+    // text the file cannot hold keeps the dialog open once, on that field, so that the
+    // user can mend it; every other setting is written already.
     void done(int result) override;
 
 protected:
@@ -113,7 +115,7 @@ private:
     void buildLayout();
     void copyTree(const QTreeWidget *tree);
     void FormCreate();
-    void FormClose();
+    bool FormClose(); // false: the dialog stays open on a field to mend
     void setStatus(const QString &text);
     void refuse(const QString &text); // status text and a beep
     // The checks of a typed file path on leaving its field.
@@ -122,4 +124,5 @@ private:
     QString m_treeFileName;
     QString m_tocDialogDir;           // where the contents file's save dialog was left
     bool m_closed = false;
+    QString m_refusedAtClose; // the settings text a close was refused for (a second close goes)
 };

@@ -1,6 +1,7 @@
 // Moving a node by dragging it inside the tree. Among its own siblings the node only
-// changes its place; into another folder its file (with its comment) or its whole
-// folder moves on disk first, and the tree changes only when that worked.
+// changes its place; into another folder the tree file names the new place first, then
+// its file (with its comment) or its whole folder moves on disk, and the node goes back
+// (in the tree file too) when the disk refuses.
 
 #include "app/ui/mainwindow.h"
 
@@ -13,7 +14,6 @@
 #include "tree/nodepath.h"
 #include "tree/ui/nodetreewidget.h"
 
-#include <QMenu>
 #include <QTreeWidgetItem>
 
 namespace {
@@ -52,7 +52,6 @@ void TOrvaneF::connectNodeMoving()
     new FileDropFilter(this, [this](const QStringList &paths) { FormDropFiles(paths); });
     connect(MenuTooLNM, &QAction::triggered, this, &TOrvaneF::MenuTreeMClick);
     connect(MenuTreeM, &QAction::triggered, this, &TOrvaneF::MenuTreeMClick);
-    connect(PopupMenuTree, &QMenu::aboutToShow, this, [this] { MenuTreeM->setEnabled(NodeKind == KindFolder); });
 }
 
 bool TOrvaneF::TreeView1DragOver(const QPoint &pos)
@@ -101,26 +100,24 @@ void TOrvaneF::TreeView1DragDrop(const QPoint &pos)
         break;
     }
 
-    // The tree file must be writable before anything moves on disk, or it would go on
-    // naming the old place. TreeWrite reports why it is not.
-    if (!TreeWrite())
-        return;
     if (!TSaveNode(NodeName))
         return; // the view holds text that could not be written; nothing moves
-    const QString currentFull = NodePaths::fullPath(BaseDir, NodePath, NodeName);
-    const NodeMove::Result moved = dragged.kind == KindFolder
-        ? NodeMove::moveFolder(plan.srcFull, plan.newFull)
-        : NodeMove::moveFile(dragged.kind, plan.srcFull, plan.newFull);
-    if (moved != NodeMove::Result::Moved)
-        return;
-    // Nothing may be saved into a path that went away. A current node elsewhere keeps
-    // its name, so that what the user types into it next is still saved.
-    const QString nameBefore = NodeName;
-    if (currentFull == plan.srcFull || currentFull.startsWith(plan.srcFull + u'/'))
-        NodeName.clear();
 
+    // The tree file names the new place first and the disk follows, so that a program
+    // stopped in between never leaves a node naming a file that is gone. A tree file
+    // that cannot be written (TreeWrite reports why) stops the move before anything
+    // moves; a disk that refuses gets the old place written back.
     QTreeWidgetItem *oldParent = node->parent();
     const int oldIndex = oldParent ? oldParent->indexOfChild(node) : TreeView1->indexOfTopLevelItem(node);
+    auto placeBack = [&] {
+        takeOut(TreeView1, node);
+        if (oldParent)
+            oldParent->insertChild(oldIndex, node);
+        else
+            TreeView1->insertTopLevelItem(oldIndex, node);
+        TreeView1->setCurrentItem(node);
+        TreeView1->scrollToItem(node);
+    };
     takeOut(TreeView1, node);
     if (position == DropPosition::Into)
         DropNode->addChild(node);
@@ -128,27 +125,28 @@ void TOrvaneF::TreeView1DragDrop(const QPoint &pos)
         putBefore(TreeView1, node, DropNode);
     else
         TreeView1->addTopLevelItem(node);
-    // The node stays selected; the content area keeps what it showed until the user
-    // selects a node again.
     TreeView1->setCurrentItem(node);
-    TreeView1->scrollToItem(node);
-    if (TreeWrite())
-        return;
-    // The tree file (reported) still names the old place: the file goes back there and
-    // the node with it, so that the tree file and the disk agree again.
-    const NodeMove::Result back = dragged.kind == KindFolder
-        ? NodeMove::moveFolder(plan.newFull, plan.srcFull)
-        : NodeMove::moveFile(dragged.kind, plan.newFull, plan.srcFull);
-    if (back != NodeMove::Result::Moved) {
-        TreeDirty = true; // the tree on screen names where the file is; the timer writes it
+    if (!TreeWrite()) {
+        placeBack();
         return;
     }
-    takeOut(TreeView1, node);
-    if (oldParent)
-        oldParent->insertChild(oldIndex, node);
-    else
-        TreeView1->insertTopLevelItem(oldIndex, node);
-    NodeName = nameBefore;
-    TreeView1->setCurrentItem(node);
+
+    const QString currentFull = NodePaths::fullPath(BaseDir, NodePath, NodeName);
+    const NodeMove::Result moved = dragged.kind == KindFolder
+        ? NodeMove::moveFolder(plan.srcFull, plan.newFull)
+        : NodeMove::moveFile(dragged.kind, plan.srcFull, plan.newFull);
+    if (moved != NodeMove::Result::Moved) {
+        // The file (or what of a folder could not be deleted) is still at its old place.
+        placeBack();
+        if (!TreeWrite())
+            TreeDirty = true; // reported; the timer tries again each second
+        return;
+    }
+    // Nothing may be saved into a path that went away. A current node elsewhere keeps
+    // its name, so that what the user types into it next is still saved.
+    if (currentFull == plan.srcFull || currentFull.startsWith(plan.srcFull + u'/'))
+        NodeName.clear();
+    // The node stays selected; the content area keeps what it showed until the user
+    // selects a node again.
     TreeView1->scrollToItem(node);
 }

@@ -12,8 +12,6 @@
 #include "tree/treefile.h"
 #include "tree/ui/nodetreewidget.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTreeWidgetItem>
 
@@ -22,10 +20,11 @@ void TOrvaneF::FormDropFiles(const QStringList &paths)
     QTreeWidgetItem *anchorNode = TreeView1->currentItem();
     if (TreeView1->topLevelItemCount() == 0 || !anchorNode || paths.isEmpty())
         return;
-    // The file on disk must be the tree on screen: a tree that was not read whole is
-    // never written (TreeWrite says so), and a rename still waiting for the timer is
-    // written first.
-    if ((m_treeReadFailed || TreeDirty) && !TreeWrite())
+    // The lines go into the tree file by their place in the tree on screen, so the file
+    // must be that tree: a rename still waiting for the timer, or a change the file did
+    // not take, is written first. A tree that was not read whole, or a file another
+    // program changed, refuses (TreeWrite says why) before anything is copied.
+    if (!TreeWrite())
         return;
     TreeDirty = false;
     LoadBusyCursor();
@@ -35,28 +34,21 @@ void TOrvaneF::FormDropFiles(const QStringList &paths)
         return;
     }
     const QString destFolder = NodePaths::folderFsPath(BaseDir, GetPateNode(anchorNode));
-    const DiskFile::ReadResult file = DiskFile::read(TreeFileName);
-    if (destFolder.isEmpty() || !file.ok) {
+    if (destFolder.isEmpty()) {
         RestoreCursor();
-        if (!file.ok)
-            ui().reportError(file.error);
         return;
     }
 
-    const DropImportResult result = importDropped(paths, destFolder, file.bytes, sel);
+    // The tree file as this window last wrote it; the write below still refuses it when
+    // another program changed it in the meantime.
+    const DropImportResult result = importDropped(paths, destFolder, m_treeFileBytes, sel);
     if (result.added > 0) {
-        QString error;
-        if (!DiskFile::writeAtomic(TreeFileName, result.treeBytes, &error)) {
-            // The tree file does not name the copies: they are taken away again, so the
-            // folder holds no file without a node and the drop can be made again.
-            for (const QString &made : result.made) {
-                if (QFileInfo(made).isDir())
-                    QDir(made).removeRecursively();
-                else
-                    QFile::remove(made);
-            }
+        if (!writeTreeFileBytes(result.treeBytes)) {
+            // The tree file (reported) does not name the copies: what this import made is
+            // taken away again, so the folder holds no file without a node and the drop
+            // can be made again.
+            takeBackImport(result.made);
             RestoreCursor();
-            ui().reportError(error);
             return;
         }
         // Read back what was written: the tree, then the walk that gives every node its
@@ -75,13 +67,16 @@ void TOrvaneF::FormDropFiles(const QStringList &paths)
     RestoreCursor();
 
     if (!result.notCopied.isEmpty())
-        ui().reportError(QStringLiteral("次のファイルを書き込めないため取り込みませんでした\r") + result.notCopied.join(u'\r'));
-    QStringList left;
-    for (const QString &p : result.unstorable)
-        left.append(p);
-    if (!left.isEmpty())
-        ui().showMessage(QStringLiteral("次の項目は名前をTreeﾌｧｲﾙに保存できないため取り込みませんでした\r") + left.join(u'\r'));
-    if (!result.intoItself.isEmpty())
-        ui().showMessage(QStringLiteral("次のフォルダーは取り込み先を含むため取り込みませんでした\r")
-                         + result.intoItself.join(u'\r'));
+        ui().reportError(QStringLiteral("次の項目を書き込めないため取り込みませんでした\r") + result.notCopied.join(u'\r'));
+    // Everything else left out is named in one message, by reason.
+    QStringList leftOut;
+    auto group = [&](const QString &why, const QStringList &items) {
+        if (!items.isEmpty())
+            leftOut.append(why + u'\r' + items.join(u'\r'));
+    };
+    group(QStringLiteral("次の項目は名前をTreeﾌｧｲﾙに保存できないため取り込みませんでした"), result.unstorable);
+    group(QStringLiteral("次の項目は同じ名前の項目を先に取り込んだため取り込みませんでした"), result.sameName);
+    group(QStringLiteral("次のフォルダーは取り込み先を含むため取り込みませんでした"), result.intoItself);
+    if (!leftOut.isEmpty())
+        ui().showMessage(leftOut.join(QStringLiteral("\r\r")));
 }

@@ -6,6 +6,7 @@
 #include "base/globals.h"
 #include "base/uiport.h"
 #include "nodeops/folderdiff.h"
+#include "nodeops/leftovers.h"
 #include "tree/nodekind.h"
 #include "tree/nodepath.h"
 #include "tree/treefile.h"
@@ -47,6 +48,7 @@ void TOrvaneF::MenuTreeMClick()
 
     const QString dir = NodePaths::fullPath(BaseDir, NodePath, NodeName) + u'/';
     LoadBusyCursor();
+    Leftovers::removeIn(dir); // the folder is listed now anyway
     QSet<QString> children;
     for (int i = 0; i < folderNode->childCount(); ++i)
         children.insert(folderNode->child(i)->text(0));

@@ -2,18 +2,19 @@
 // when a PDF is first shown (tree/filepreview.cpp): poppler and the libraries it needs
 // would otherwise be loaded, and their symbols bound, at every start of the program.
 
+#include <QIODevice>
 #include <QImage>
 #include <QSize>
-#include <QString>
 
 #include <poppler/qt6/poppler-qt6.h>
 
 #include <memory>
 
-// The page fitted into bound (w x h); false when the file has no page to show.
-extern "C" Q_DECL_EXPORT bool orvanePdfFirstPage(const QString *fsPath, int w, int h, QImage *out)
+// The page of the file opened for reading, fitted into bound (w x h); false when the file
+// has no page to show.
+extern "C" Q_DECL_EXPORT bool orvanePdfFirstPage(QIODevice *file, int w, int h, QImage *out)
 {
-    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(*fsPath);
+    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(file);
     if (!doc || doc->isLocked() || doc->numPages() < 1)
         return false;
     doc->setRenderHint(Poppler::Document::Antialiasing);

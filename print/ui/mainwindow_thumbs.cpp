@@ -15,13 +15,9 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
-
-namespace {
-
-constexpr int StartCellSize = 64;
-
-} // namespace
 
 void TOrvaneF::setupThumbGrid()
 {
@@ -30,7 +26,7 @@ void TOrvaneF::setupThumbGrid()
     for (QHeaderView *header : {DrawGrid1->horizontalHeader(), DrawGrid1->verticalHeader()}) {
         header->setMinimumSectionSize(1);
         header->setSectionResizeMode(QHeaderView::Fixed);
-        header->setDefaultSectionSize(StartCellSize);
+        header->setDefaultSectionSize(ThumbStartCellSize);
     }
     DrawGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DrawGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -56,8 +52,12 @@ void TOrvaneF::setupThumbGrid()
         PopupMenuSam->popup(DrawGrid1->viewport()->mapToGlobal(pos));
     });
 
+    connect(&Thumbs, &ThumbList::pictureReady, this, [this](int index) {
+        const int columns = DrawGrid1->columnCount();
+        if (columns > 0)
+            DrawGrid1->viewport()->update(DrawGrid1->visualRect(DrawGrid1->model()->index(index / columns, index % columns)));
+    });
     connect(PMenuTreeG, &QAction::triggered, this, &TOrvaneF::PMenuTreeGClick);
-    connect(PopupMenuTree, &QMenu::aboutToShow, this, [this] { PMenuTreeG->setEnabled(NodeKind == KindFolder); });
 }
 
 void TOrvaneF::PMenuTreeGClick()
@@ -68,7 +68,8 @@ void TOrvaneF::PMenuTreeGClick()
     const QString folder = NodePaths::fullPath(BaseDir, NodePath, NodeName);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
-    if (Thumbs.fill(folder + u'/', ThumbList::boundFor(Cfg)) == 0)
+    // The pictures arrive as they are decoded; the grid is shown at once.
+    if (Thumbs.start(folder + u'/', ThumbList::keepSizeFor(Cfg)) == 0)
         return;
     for (QWidget *panel : {PanelMemo, PanelRichEdit, PanelGra, PanelOLE})
         panel->hide();
@@ -80,8 +81,11 @@ void TOrvaneF::PMenuTreeGClick()
 
 void TOrvaneF::ThumbLayout(int count)
 {
-    const ThumbGridShape shape =
-        thumbGridShape(count, DrawGrid1->viewport()->width(), DrawGrid1->horizontalHeader()->defaultSectionSize());
+    // Counted on the room without scroll bars: at this point the viewport's width still
+    // reflects the scroll bars the previous shape needed.
+    const QSize cell(DrawGrid1->horizontalHeader()->defaultSectionSize(), DrawGrid1->verticalHeader()->defaultSectionSize());
+    const int scrollBar = DrawGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, DrawGrid1->verticalScrollBar());
+    const ThumbGridShape shape = thumbGridShape(count, DrawGrid1->maximumViewportSize(), cell, scrollBar);
     // Emptied first, so that every row and column takes the default size again.
     DrawGrid1->setRowCount(0);
     DrawGrid1->setColumnCount(0);
@@ -95,7 +99,23 @@ void TOrvaneF::gSizeMClick(QAction *item)
     const QSize cell = thumbCellSize(item->text(), Cfg);
     if (!cell.isValid())
         return;
-    DrawGrid1->horizontalHeader()->setDefaultSectionSize(cell.width());
-    DrawGrid1->verticalHeader()->setDefaultSectionSize(cell.height());
+    DrawGrid1->horizontalHeader()->setDefaultSectionSize(qMax(1, cell.width()));
+    DrawGrid1->verticalHeader()->setDefaultSectionSize(qMax(1, cell.height()));
+    ThumbLayout(Thumbs.count());
+}
+
+// Sizes typed on the settings page apply to the grid at once, shown or not; a size
+// below one pixel gives cells one pixel wide or high.
+void TOrvaneF::ApplyThumbCellWidth(int width)
+{
+    DrawGrid1->horizontalHeader()->setDefaultSectionSize(qMax(1, width));
+    Thumbs.reload(ThumbList::keepSizeFor(Cfg)); // a larger size needs more pixels
+    ThumbLayout(Thumbs.count());
+}
+
+void TOrvaneF::ApplyThumbCellHeight(int height)
+{
+    DrawGrid1->verticalHeader()->setDefaultSectionSize(qMax(1, height));
+    Thumbs.reload(ThumbList::keepSizeFor(Cfg));
     ThumbLayout(Thumbs.count());
 }

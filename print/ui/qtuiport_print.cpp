@@ -4,6 +4,7 @@
 
 #include "print/nodeprint.h"
 #include "print/reportpage.h"
+#include "print/ui/printtarget.h"
 
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -19,18 +20,31 @@ void QtUiPort::runPrintPreview(const ReportPainter &paint)
     dialog.setWindowTitle(QStringLiteral("印刷プレビュー"));
     if (m_parent) // a page is only readable at a good size
         dialog.resize(m_parent->window()->size() * 0.95);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&paint](QPrinter *target) { paint(target); });
+    // Called for the pages shown and, from the print button, for the printer chosen there.
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this, &paint](QPrinter *target) {
+        QString error;
+        if (!drawOnPrinter(target, paint, &error) && !error.isEmpty())
+            reportError(error);
+    });
     dialog.exec();
+}
+
+bool drawOnPrinter(QPrinter *printer, const UiPort::ReportPainter &paint, QString *error)
+{
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+        return NodePrint::writePdf(paint, printer->outputFileName(), error); // the printer itself draws nothing
+    return paint(printer);
 }
 
 namespace {
 
 UiPort::PrintOutcome printOn(QPrinter &printer, const UiPort::ReportPainter &paint, UiPort &port)
 {
-    if (paint(&printer))
+    QString error;
+    if (drawOnPrinter(&printer, paint, &error))
         return UiPort::PrintOutcome::Printed;
-    port.reportError(QStringLiteral("プリンター %1 に印刷できませんでした").arg(printer.printerName()));
+    port.reportError(error.isEmpty() ? QStringLiteral("プリンター %1 に印刷できませんでした").arg(printer.printerName())
+                                     : error);
     return UiPort::PrintOutcome::Failed;
 }
 
@@ -51,14 +65,5 @@ UiPort::PrintOutcome QtUiPort::printReport(const ReportPainter &paint, const QSt
     QPrintDialog dialog(&printer, m_parent);
     if (dialog.exec() != QDialog::Accepted || printer.outputFileName().isEmpty())
         return PrintOutcome::NothingChosen;
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
-        // The file is written whole, so a failure never leaves half a PDF behind.
-        QString error;
-        if (!NodePrint::writePdf(paint, printer.outputFileName(), &error)) {
-            reportError(error);
-            return PrintOutcome::Failed;
-        }
-        return PrintOutcome::Printed;
-    }
     return printOn(printer, paint, *this);
 }

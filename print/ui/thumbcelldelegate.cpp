@@ -21,7 +21,7 @@ void ThumbCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         const ThumbEntry &thumb = m_thumbs->at(entry);
         if (!thumb.picture.isNull()) {
             painter->drawImage(cell, thumb.picture);
-        } else {
+        } else if (thumb.loaded) {
             painter->setPen(option.palette.color(QPalette::Text));
             painter->drawText(cell.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWrapAnywhere, thumb.name());
         }

@@ -1,7 +1,8 @@
 #pragma once
 // Draws one cell of the thumbnail grid: the picture stretched over the whole cell, the
 // file name where the picture could not be decoded, and a red frame one pixel wide
-// around the selected cell. Cells after the last picture stay empty.
+// around the selected cell. Cells after the last picture, and cells whose picture is
+// still being decoded, stay empty.
 
 #include <QStyledItemDelegate>
 

@@ -93,6 +93,8 @@ void TOrvaneF::ensureSettingsPages()
     connect(SettingsMemo, &MemoSettingsPage::wrapChanged, this, [this] { ApplyMemoWrap(); });
     connect(SettingsImage, &CommentMemoSettingsPage::commentMemoChanged, this, &TOrvaneF::ApplyCommentMemoSettings);
     connect(SettingsOle, &CommentMemoSettingsPage::commentMemoChanged, this, &TOrvaneF::ApplyCommentMemoSettings);
+    connect(SettingsThumb, &ThumbSettingsPage::cellWidthChanged, this, &TOrvaneF::ApplyThumbCellWidth);
+    connect(SettingsThumb, &ThumbSettingsPage::cellHeightChanged, this, &TOrvaneF::ApplyThumbCellHeight);
     connect(SettingsGeneral, &GeneralSettingsPage::oleIconicChanged, this, [this](bool iconic) {
         Button4->setText(iconic ? QStringLiteral("ｱｲｺﾝ") : QStringLiteral("表示"));
     });

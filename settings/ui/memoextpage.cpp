@@ -98,8 +98,8 @@ void MemoExtPage::setEntries(const QStringList &lines)
     const QSignalBlocker block(ValueListEditor1);
     ValueListEditor1->setRowCount(0);
     for (const QString &line : lines) {
-        const qsizetype eq = line.indexOf(u'=');
-        appendRow(eq < 0 ? line : line.left(eq), eq < 0 ? QString() : line.mid(eq + 1));
+        const MemoExtEntry entry = MemoExtParse(line);
+        appendRow(entry.ext, entry.comment);
     }
 }
 

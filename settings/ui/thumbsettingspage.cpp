@@ -12,7 +12,7 @@
 namespace {
 
 QLineEdit *sizeField(QWidget *parent, const char *name, int AppSettings::*field, QObject *context,
-                     const std::function<void()> &stored)
+                     const std::function<void(int)> &stored)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
@@ -30,7 +30,7 @@ QLineEdit *sizeField(QWidget *parent, const char *name, int AppSettings::*field,
             return;
         }
         Cfg.*field = value;
-        stored();
+        stored(value);
     });
     return edit;
 }
@@ -41,12 +41,17 @@ ThumbSettingsPage::ThumbSettingsPage(QWidget *parent)
     : SettingsPage(parent)
 {
     auto *grid = new QGridLayout(this);
-    const auto stored = [this] { emit thumbSizesChanged(); };
-    EditNsS = sizeField(this, "EditNsS", &AppSettings::ThumbSmall, this, stored);
-    EditNsM = sizeField(this, "EditNsM", &AppSettings::ThumbMedium, this, stored);
-    EditNsL = sizeField(this, "EditNsL", &AppSettings::ThumbLarge, this, stored);
-    EditNsW = sizeField(this, "EditNsW", &AppSettings::ThumbWidth, this, stored);
-    EditNsH = sizeField(this, "EditNsH", &AppSettings::ThumbHeight, this, stored);
+    const auto square = [this](int size) {
+        emit cellWidthChanged(size);
+        emit cellHeightChanged(size);
+    };
+    const auto width = [this](int size) { emit cellWidthChanged(size); };
+    const auto height = [this](int size) { emit cellHeightChanged(size); };
+    EditNsS = sizeField(this, "EditNsS", &AppSettings::ThumbSmall, this, square);
+    EditNsM = sizeField(this, "EditNsM", &AppSettings::ThumbMedium, this, square);
+    EditNsL = sizeField(this, "EditNsL", &AppSettings::ThumbLarge, this, square);
+    EditNsW = sizeField(this, "EditNsW", &AppSettings::ThumbWidth, this, width);
+    EditNsH = sizeField(this, "EditNsH", &AppSettings::ThumbHeight, this, height);
     grid->addWidget(new QLabel(QStringLiteral("画像ｻｲｽﾞ小："), this), 0, 0, Qt::AlignRight);
     grid->addWidget(EditNsS, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("画像ｻｲｽﾞ中："), this), 1, 0, Qt::AlignRight);

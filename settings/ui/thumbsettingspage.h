@@ -20,6 +20,8 @@ public:
     QLineEdit *EditNsH = nullptr; // (高)
 
 signals:
-    // A size was stored; the thumbnail grid must take it, shown or not.
-    void thumbSizesChanged();
+    // A size was stored; the thumbnail grid's cells take it, shown or not. The small,
+    // medium and large sizes set both the width and the height, the free size one each.
+    void cellWidthChanged(int width);
+    void cellHeightChanged(int height);
 };

@@ -6,6 +6,7 @@
 #include "support/foundinputs.h"
 #include "support/testdir.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,7 +52,10 @@ TEST(BTxtOutIni, ValuesOutsideTheirRangesAreBroughtIntoThem)
     EXPECT_EQ(s.pageL, 100);
     EXPECT_EQ(s.kugiri, QStringLiteral("、"));
     EXPECT_EQ(s.indent, QStringLiteral("TAB")); // blanks are trimmed away: empty
-    EXPECT_FALSE(IniFile(path).hasKey(QStringLiteral("OUTLINE"), QStringLiteral("INDSW"))); // nothing written
+    // Read only: not even the replacement values of OUTLIN, OUTLINE2..4 and INDENT are written.
+    EXPECT_EQ(dir.read(QStringLiteral("B.Ini")),
+              sjis(QStringLiteral("[OUTLINE]\r\nOUTLIN=9\r\nOUTLINE1=13\r\nOUTLINE2=14\r\nOUTLINE3=-1\r\nOUTLINE4=x\r\n"
+                                  "OUTLINE5=12\r\nOUTEDIT6=7\r\nINDMAX=50\r\nPAGEL=500\r\nKUGIRI=、\r\nINDENT=  \r\n")));
 
     dir.createSjisFile(QStringLiteral("C.Ini"), QStringLiteral("[OUTLINE]\r\nINDMAX=0\r\nPAGEL=-4\r\n"));
     const BulkExportSettings low = BTxtOutIni::load(dir.file(QStringLiteral("C.Ini")), QString());
@@ -148,17 +152,49 @@ TEST(BTxtOutIni, ACopyWrittenElsewhereKeepsEveryLineOfTheFileRead)
     EXPECT_EQ(dir.read(QStringLiteral("prog/BTxtOut.Ini")), shipped);
 }
 
-TEST(BTxtOutIni, ASettingTheFileCannotHoldIsRefusedAndTheFileKept)
+// Key by key: a value the file cannot hold leaves that key as it was and is named with its
+// characters; every other setting is written.
+TEST(BTxtOutIni, ASettingTheFileCannotHoldKeepsItsValueAndTheRestIsWritten)
 {
     TestDir dir;
     const QString path = dir.file(QStringLiteral("BTxtOut.Ini"));
     BulkExportSettings s = BTxtOutIni::load(path, path);
-    const QByteArray before = dir.read(QStringLiteral("BTxtOut.Ini"));
     s.kugiri = QStringLiteral("😀");
+    s.indMax = 9;
+    s.sepa = {QStringLiteral("ok"), QStringLiteral("✓ done"), QStringLiteral("last")};
     QString error;
-    EXPECT_FALSE(BTxtOutIni::save(path, path, s, &error));
-    EXPECT_TRUE(error.contains(path)) << error.toStdString();
-    EXPECT_EQ(dir.read(QStringLiteral("BTxtOut.Ini")), before);
+    QList<BTxtOutIni::Unwritten> unwritten;
+    EXPECT_FALSE(BTxtOutIni::save(path, path, s, &error, &unwritten));
+    ASSERT_EQ(unwritten.size(), 2);
+    EXPECT_EQ(unwritten[0].key, QStringLiteral("KUGIRI"));
+    EXPECT_TRUE(unwritten[0].why.contains(QStringLiteral("😀"))) << unwritten[0].why.toStdString();
+    EXPECT_EQ(unwritten[1].key, QStringLiteral("SEPA2"));
+    EXPECT_TRUE(unwritten[1].why.contains(QStringLiteral("✓"))) << unwritten[1].why.toStdString();
+    EXPECT_TRUE(error.contains(path) && error.contains(QStringLiteral("😀"))) << error.toStdString();
+    const BulkExportSettings back = BTxtOutIni::load(path, QString());
+    EXPECT_EQ(back.kugiri, QStringLiteral("．")); // as it was
+    EXPECT_EQ(back.indMax, 9);
+    EXPECT_EQ(back.sepa, (QStringList{QStringLiteral("ok"), QString(), QStringLiteral("last")}));
+}
+
+// A settings file that is there but cannot be read (here a folder stands where it should
+// be, which no user can read as a file) is never replaced by a copy of the defaults, by
+// opening or by closing.
+TEST(BTxtOutIni, AFileThatCannotBeReadIsNotReplacedByDefaults)
+{
+    TestDir dir;
+    dir.createDir(QStringLiteral("prog/BTxtOut.Ini"));
+    dir.createDir(QStringLiteral("user"));
+    const QString readPath = dir.file(QStringLiteral("prog/BTxtOut.Ini"));
+    for (const QString &writePath : {dir.file(QStringLiteral("user/BTxtOut.Ini")), readPath}) {
+        QString error;
+        const BulkExportSettings s = BTxtOutIni::load(readPath, writePath, &error);
+        EXPECT_FALSE(error.isEmpty()) << writePath.toStdString();
+        EXPECT_FALSE(QFileInfo(dir.file(QStringLiteral("user/BTxtOut.Ini"))).exists());
+        EXPECT_FALSE(BTxtOutIni::save(readPath, writePath, s, &error));
+        EXPECT_FALSE(QFileInfo(dir.file(QStringLiteral("user/BTxtOut.Ini"))).exists());
+        EXPECT_TRUE(QFileInfo(readPath).isDir());
+    }
 }
 
 } // namespace

@@ -128,6 +128,17 @@ TEST(BulkExport, BodyBytesAreCopiedAndUtf8BodiesConverted)
                         "E\r\n");
 }
 
+// A UTF-8 body that begins with a byte-order mark: the mark says how the file is written,
+// and the export neither refuses it nor writes a character for it.
+TEST(BulkExport, AByteOrderMarkOfAUtf8BodyIsNotText)
+{
+    ExportFixture fx(QStringLiteral("B\r\n"));
+    fx.dir.createFile(QStringLiteral("B.TXT"), QByteArray("\xEF\xBB\xBF") + QStringLiteral("本文\n2行目\n").toUtf8());
+    const BulkExportResult r = fx.run();
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(fx.out(), "B\r\n" + sjis(QStringLiteral("本文\r\n2行目\r\n")));
+}
+
 TEST(BulkExport, LineBreaksOfEveryKindBecomeCrLf)
 {
     const struct {
@@ -228,6 +239,44 @@ TEST(BulkExport, ChecksStopTheRunBeforeAnythingIsWritten)
     EXPECT_FALSE(fx.dir.exists(QStringLiteral("out/none.TXT")));
 }
 
+// The checks run in their order: with several things wrong, the first one is what the user
+// is told; mending it shows the next.
+TEST(BulkExport, ChecksAreMadeInTheirOrder)
+{
+    ExportFixture fx(QStringLiteral("A\r\n"));
+    const QString none = fx.dir.file("none/X.TXT");
+    struct Row {
+        bool tree;
+        QString out;  // "" none named, "none" a file that is not there, "ok"
+        QString toc;
+        bool mokuji;
+        QString message; // "" the run goes
+    };
+    const Row rows[] = {
+        {false, "", "", true, QStringLiteral("Treeファイルが有りません")},
+        {false, "none", "none", true, QStringLiteral("Treeファイルが有りません")},
+        {true, "", "", true, QStringLiteral("Outファイル(*.TXT)を指定して下さい")},
+        {true, "", "none", true, QStringLiteral("Outファイル(*.TXT)を指定して下さい")},
+        {true, "none", "", true, QStringLiteral("Outファイルが有りません")},
+        {true, "ok", "", true, QStringLiteral("目次ファイル(*.TXT)を指定して下さい")},
+        {true, "ok", "none", true, QStringLiteral("目次ファイルの指定Dirが有りません")},
+        {true, "ok", "none", false, QString()}, // no contents file asked for: not checked
+    };
+    auto path = [&](const QString &state, const QString &good) {
+        return state == u"ok" ? good : state == u"none" ? none : QString();
+    };
+    for (const Row &r : rows) {
+        BulkExportRequest q = fx.request;
+        if (!r.tree)
+            q.treeFileName = fx.dir.file("none.Orvan");
+        q.outPath = path(r.out, fx.request.outPath);
+        q.tocPath = path(r.toc, fx.request.tocPath);
+        q.settings.mokuji = r.mokuji;
+        EXPECT_EQ(BulkExport::check(q), r.message) << r.out.toStdString() << "/" << r.toc.toStdString();
+        EXPECT_EQ(BulkExport::run(q).message, r.message);
+    }
+}
+
 TEST(BulkExport, TextShiftJisCannotHoldStopsTheRunAndNothingIsWritten)
 {
     ExportFixture fx(QStringLiteral("A\r\nB\r\nC\r\n"));
@@ -271,6 +320,8 @@ TEST(BulkExport, AFailedWriteLeavesTheEarlierOutputWholeAndNamesTheFile)
     EXPECT_FALSE(toc.ok);
     EXPECT_TRUE(toc.message.contains(fx.request.tocPath)) << toc.message.toStdString();
     EXPECT_TRUE(fx.toc().isEmpty());
+    // The outline without its contents would be half a run: the output file is as before.
+    EXPECT_EQ(fx.out(), QByteArray("earlier\r\n"));
 }
 
 TEST(BulkExport, ProgressReportsEveryNodeInTreeOrder)

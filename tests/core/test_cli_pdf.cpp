@@ -68,6 +68,25 @@ TEST(CliPdf, EachPrintableKindIsWrittenWithTheSettingsGiven)
     EXPECT_FALSE(fx.dir.exists(QStringLiteral("日記/今日.txt.TMEM")));
 }
 
+TEST(CliPdf, TheTextReadBackIsTheMemosOwnText)
+{
+    // CJK fonts draw these kanji and punctuation with glyphs shared with radicals and
+    // look-alikes: searching or copying the PDF must still give the memo's characters.
+    TestDir dir;
+    const QStringList lines{QStringLiteral("行001 赤い四角の絵 長文"), QStringLiteral("戸口の一丨丶丿乙亅二亠人儿"),
+                            QStringLiteral("中黒・〈括弧〉／｀～‘引用’")};
+    dir.createSjisFile(QStringLiteral("T.Orvan"), QStringLiteral("memo.txt\r\n"));
+    dir.createSjisFile(QStringLiteral("memo.txt"), lines.join(QStringLiteral("\r\n")));
+    const QString out = dir.file(QStringLiteral("out.pdf"));
+    const CliRun r = runCli({QStringLiteral("pdf"), dir.file(QStringLiteral("T.Orvan")), QStringLiteral("0"), out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QStringList read = PdfText::text(out).split(u'\n');
+    for (QString &line : read)
+        line = line.trimmed();
+    read.removeAll(QString());
+    EXPECT_EQ(read, lines);
+}
+
 TEST(CliPdf, DefaultSettingsAreTheApplicationsIniBesideTheProgram)
 {
     PdfTree fx;

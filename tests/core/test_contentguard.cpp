@@ -235,15 +235,23 @@ TEST(GuardedTextForm, BytesBecomeViewTextAndBack)
         {"stray byte", QByteArray::fromHex("418042"), QStringLiteral("A\x1A" "B"), GuardedText::Form::ShiftJis,
          false},
         {"UTF-8", QStringLiteral("日本語\r\né").toUtf8(), QStringLiteral("日本語\né"), GuardedText::Form::Utf8, true},
-        {"UTF-8 with BOM", QByteArray("\xEF\xBB\xBF") + QStringLiteral("あ").toUtf8(),
-         QStringLiteral("\uFEFFあ"), GuardedText::Form::Utf8, true},
+        // The mark says how the file is written; the text does not hold it, and the
+        // file's form (below: form and mark) gives it back.
+        {"UTF-8 with BOM", QByteArray("\xEF\xBB\xBF") + QStringLiteral("あ").toUtf8(), QStringLiteral("あ"),
+         GuardedText::Form::Utf8, true},
+        {"UTF-8 with BOM, U+FEFF inside", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a" "\xEF\xBB\xBF"),
+         QStringLiteral("\uFEFFa\uFEFF"), GuardedText::Form::Utf8, true},
         {"ASCII", "plain", QStringLiteral("plain"), GuardedText::Form::ShiftJis, true},
     };
     for (const Case &c : cases) {
         GuardedText::Form form = GuardedText::Form::ShiftJis;
         EXPECT_EQ(GuardedText::textOf(c.bytes, &form), c.text) << c.what;
         EXPECT_EQ(int(form), int(c.form)) << c.what;
-        const Sjis::Encoded back = GuardedText::bytesOf(c.text, form);
+        GuardedText loaded;
+        loaded.loadBytes(QStringLiteral("/nowhere/m.txt"), c.bytes);
+        EXPECT_EQ(loaded.text(), c.text) << c.what;
+        EXPECT_EQ(loaded.hasBom(), c.bytes.startsWith("\xEF\xBB\xBF")) << c.what;
+        const Sjis::Encoded back = GuardedText::bytesOf(c.text, loaded.form(), loaded.hasBom());
         EXPECT_EQ(back.ok && back.bytes == c.bytes, c.exact) << c.what;
     }
     const Sjis::Encoded refused = GuardedText::bytesOf(QStringLiteral("a한"), GuardedText::Form::ShiftJis);
@@ -280,6 +288,25 @@ TEST(GuardedTextSave, Utf8FilesStayUtf8)
     // UTF-8 holds what Shift-JIS cannot.
     ASSERT_EQ(int(text.save(QStringLiteral("日本語\n한국어"), QStringLiteral("u.txt")).outcome), int(Outcome::Written));
     EXPECT_EQ(dir.read(QStringLiteral("u.txt")), QStringLiteral("日本語\r\n한국어").toUtf8());
+    EXPECT_EQ(ui.count(QStringLiteral("report")), 0);
+}
+
+// A UTF-8 file with a byte-order mark keeps its form: never rewritten while unedited, and
+// written back with its mark when edited.
+TEST(GuardedTextSave, AUtf8FileWithAByteOrderMarkKeepsIt)
+{
+    TestDir dir;
+    RecordingUi ui;
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + QStringLiteral("一行目\n二行目").toUtf8();
+    dir.createFile(QStringLiteral("b.txt"), bytes);
+    GuardedText text;
+    ASSERT_TRUE(text.load(dir.file(QStringLiteral("b.txt"))));
+    EXPECT_EQ(text.text(), QStringLiteral("一行目\n二行目"));
+    EXPECT_EQ(int(text.save(text.text(), QStringLiteral("b.txt")).outcome), int(Outcome::Unchanged));
+    EXPECT_EQ(dir.read(QStringLiteral("b.txt")), bytes);
+    ASSERT_EQ(int(text.save(QStringLiteral("一行目\n二行目!"), QStringLiteral("b.txt")).outcome), int(Outcome::Written));
+    EXPECT_EQ(dir.read(QStringLiteral("b.txt")),
+              QByteArray("\xEF\xBB\xBF") + QStringLiteral("一行目\r\n二行目!").toUtf8());
     EXPECT_EQ(ui.count(QStringLiteral("report")), 0);
 }
 

@@ -3,6 +3,7 @@
 #include "base/diskfile.h"
 #include "base/filefaults.h"
 #include "support/testdir.h"
+#include "support/testpipe.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,38 @@ TEST(DiskFile, ReadGivesEveryByteAndHoldsNoMoreThanItNeeds)
     const DiskFile::ReadResult status = DiskFile::read(QStringLiteral("/proc/self/status"));
     ASSERT_TRUE(status.ok);
     EXPECT_TRUE(status.bytes.startsWith("Name:")) << status.bytes.left(40).toStdString();
+}
+
+TEST(DiskFile, OnlyRegularFilesAreReadAndNoneIsWaitedFor)
+{
+    TestDir dir;
+    const TestPipe pipe(dir.file(QStringLiteral("pipe")));
+    QFile::link(pipe.path(), dir.file(QStringLiteral("pipe.txt"))); // a link named like a memo
+    dir.createDir(QStringLiteral("folder"));
+    dir.createFile(QStringLiteral("plain.txt"), "bytes");
+    QFile::link(dir.file(QStringLiteral("plain.txt")), dir.file(QStringLiteral("link.txt")));
+    struct Case {
+        QString path;
+        bool ok;
+    };
+    const Case cases[] = {
+        {pipe.path(), false},
+        {dir.file(QStringLiteral("pipe.txt")), false},
+        {dir.file(QStringLiteral("folder")), false},
+        {QStringLiteral("/dev/null"), false},
+        {dir.file(QStringLiteral("plain.txt")), true},
+        {dir.file(QStringLiteral("link.txt")), true}, // links to regular files are followed
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        DiskFile::ReadResult r;
+        ASSERT_TRUE(pipe.finishesWithin([&] { r = DiskFile::read(c.path); }));
+        EXPECT_EQ(r.ok, c.ok);
+        if (c.ok)
+            EXPECT_EQ(r.bytes, QByteArray("bytes"));
+        else
+            EXPECT_TRUE(r.error.contains(c.path)) << r.error.toStdString();
+    }
 }
 
 TEST(DiskFile, RefusalsNameTheFileAndChangeNothing)

@@ -89,6 +89,21 @@ TEST(DropImport, TakenNamesAreSkippedSilently)
     EXPECT_TRUE(fx.ui.events.isEmpty());
 }
 
+TEST(DropImport, TheFirstItemOfTheDropToTakeANameHasIt)
+{
+    ImportFixture fx;
+    fx.dir.createFile(QStringLiteral("other/a.txt"), "other a");
+    fx.dir.createFile(QStringLiteral("other/F"), "a file named like the folder");
+    const DropImportResult r =
+        fx.drop({fx.dir.file(QStringLiteral("other/F")), fx.src("a.txt"), fx.src("F"), fx.dir.file(QStringLiteral("other/a.txt"))});
+    EXPECT_EQ(r.added, 2);
+    EXPECT_EQ(r.treeBytes, QByteArray("Top\r\n\tF\r\n\ta.txt\r\n\tX.txt\r\n\tY.txt\r\n"));
+    EXPECT_EQ(r.sameName, (QStringList{fx.src("F"), fx.dir.file(QStringLiteral("other/a.txt"))}));
+    EXPECT_EQ(fx.dir.read(QStringLiteral("docs/Top/F")), QByteArray("a file named like the folder"));
+    EXPECT_EQ(fx.dir.read(QStringLiteral("docs/Top/a.txt")), QByteArray("A"));
+    EXPECT_TRUE(fx.ui.events.isEmpty());
+}
+
 TEST(DropImport, NamesTheTreeFileCannotHoldAreLeftOutWhole)
 {
     ImportFixture fx;

@@ -5,7 +5,10 @@
 #include "support/testdir.h"
 #include "tree/treefile.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <dirent.h>
 
 namespace {
 
@@ -54,13 +57,37 @@ TEST(FolderRepair, AddsInTwoPassesAndSkipsWhatItMust)
     }
 }
 
+// The folder's entries in the order the file system lists them, read here without the
+// program's listing.
+QStringList readdirOrder(const QString &folder)
+{
+    QStringList out;
+    DIR *d = ::opendir(QFile::encodeName(folder).constData());
+    if (!d)
+        return out;
+    while (const dirent *e = ::readdir(d)) {
+        const QString name = QFile::decodeName(e->d_name);
+        if (!name.startsWith(u'.'))
+            out.append(name);
+    }
+    ::closedir(d);
+    return out;
+}
+
 TEST(FolderRepair, KeepsTheFileSystemOrderWithinAPass)
 {
     TestDir dir;
     for (int i = 0; i < 40; ++i)
         dir.createFile(QStringLiteral("F/f%1.txt").arg(i), "x");
+    const QStringList onDisk = readdirOrder(dir.file(QStringLiteral("F")));
+    QStringList sorted = onDisk;
+    sorted.sort();
+    // With 40 names the file system's order is not the sorted one (hashed or by creation),
+    // so a listing that sorts, or any other order, is seen.
+    ASSERT_NE(onDisk, sorted);
     const QList<FolderDiff::Entry> all = FolderDiff::entriesWithoutNode(dir.file(QStringLiteral("F/")), {});
-    EXPECT_EQ(FolderDiff::repairAdditions(all).second, names(all));
+    EXPECT_EQ(names(all), onDisk);
+    EXPECT_EQ(FolderDiff::repairAdditions(all).second, onDisk);
 }
 
 TEST(TreeCheck, ListsBothKindsInTreeOrder)

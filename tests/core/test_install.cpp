@@ -154,9 +154,13 @@ TEST_F(Install, LaysOutTheProgramFolderLinksAndDesktopFiles)
     for (const char *rel : {"lib/orvane/orvane", "lib/orvane/orvane-cli", "lib/orvane/Res/MemoFEX.ini",
                             "lib/orvane/Res/Ac.ani", "lib/orvane/Res/Help/contents.html",
                             "lib/orvane/ReadMe.Orvan", "lib/orvane/はじめに.TXT", "lib/orvane/見本/絵/木の絵.BMP",
-                            "share/applications/orvane.desktop", "share/icons/hicolor/scalable/apps/orvane.svg",
+                            "share/applications/org.orvane.Orvane.desktop",
+                            "share/metainfo/org.orvane.Orvane.metainfo.xml",
+                            "share/icons/hicolor/scalable/apps/orvane.svg",
                             "share/icons/hicolor/scalable/mimetypes/application-x-orvane-tree.svg",
-                            "share/mime/packages/orvane.xml"})
+                            "share/mime/packages/orvane.xml", "share/man/man1/orvane.1.gz",
+                            "share/man/man1/orvane-cli.1.gz", "share/bash-completion/completions/orvane-cli",
+                            "share/doc/orvane/copyright", "share/doc/orvane/changelog.gz"})
         EXPECT_TRUE(QFileInfo(prefix + u'/' + QString::fromUtf8(rel)).isFile()) << rel;
     for (const char *exe : {"orvane", "orvane-cli"}) {
         const QFileInfo link(prefix + QStringLiteral("/bin/") + QLatin1String(exe));
@@ -182,6 +186,42 @@ TEST_F(Install, InstalledCliListsTheInstalledReadMeTree)
         EXPECT_NE(line.section(u'\t', 2, 2), QStringLiteral("5")) << "missing node: " << line.toStdString();
     EXPECT_EQ(run(prefix + QStringLiteral("/bin/orvane-cli"), {QStringLiteral("--version")}).out,
               QStringLiteral("orvane-cli " ORVANE_VERSION "\n"));
+}
+
+// Installed below a prefix (as "cmake --install --prefix ~/.local" does), "man orvane-cli"
+// finds its page through the prefix's manual folder and shows every command, and a bash
+// with the usual completion library loads the completion on demand from the prefix's
+// data folder, the way it loads any installed command's.
+TEST_F(Install, ManualPagesAndCompletionAreFoundWhereTheyAreInstalled)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MANPATH"), prefix + QStringLiteral("/share/man"));
+    env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
+    env.insert(QStringLiteral("PATH"), prefix + QStringLiteral("/bin:") + env.value(QStringLiteral("PATH")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), prefix + QStringLiteral("/share"));
+    QProcess man;
+    man.setProcessEnvironment(env);
+    man.start(QStringLiteral("man"), {QStringLiteral("-P"), QStringLiteral("cat"), QStringLiteral("orvane-cli")});
+    man.waitForFinished(30000);
+    const QString page = QString::fromUtf8(man.readAllStandardOutput()).simplified();
+    EXPECT_EQ(man.exitCode(), 0) << man.readAllStandardError().toStdString();
+    const Ran help = run(prefix + QStringLiteral("/bin/orvane-cli"), {QStringLiteral("--help")});
+    for (const QString &line : help.out.split(u'\n')) {
+        if (line.startsWith(QStringLiteral("  ")))
+            EXPECT_TRUE(page.contains(line.trimmed().section(QStringLiteral("  "), 0, 0))) << line.toStdString();
+    }
+
+    QProcess bash;
+    bash.setProcessEnvironment(env);
+    bash.start(QStringLiteral("bash"),
+               {QStringLiteral("--norc"), QStringLiteral("--noprofile"), QStringLiteral("-c"),
+                QStringLiteral("source /usr/share/bash-completion/bash_completion && __load_completion orvane-cli && "
+                               "complete -p orvane-cli && COMP_WORDS=(orvane-cli ch) COMP_CWORD=1 && _orvane_cli && "
+                               "echo \"${COMPREPLY[*]}\"")});
+    bash.waitForFinished(30000);
+    EXPECT_EQ(QString::fromUtf8(bash.readAllStandardOutput()),
+              QStringLiteral("complete -F _orvane_cli orvane-cli\ncheck\n"))
+        << bash.readAllStandardError().toStdString();
 }
 
 TEST_F(Install, UserWhoCannotWriteTheProgramFolderGetsFilesInTheirHomeAndKeepsThem)

@@ -69,17 +69,23 @@ TEST(TextReport, HeaderItemsFollowTheirSwitches)
         {"title alone", withHeader(true, false, false, false, false), true, false, false, false, false},
         {"everything", withHeader(true, false, true, true, true), true, false, true, true, true},
         {"full path", withHeader(true, true, false, true, false), true, true, false, true, false},
+        {"page numbers off", withHeader(true, false, true, false, true), true, false, true, false, true},
     };
     for (const Case &c : cases) {
         const Printed p = printNode(dir, c.settings, KindMemo, QStringLiteral("docs/日記.txt"));
         SCOPED_TRACE(c.what);
+        QStringList words;
+        for (const PdfText::Word &w : PdfText::words(p.pdf))
+            words.append(w.text);
         EXPECT_EQ(p.pages, 1);
         EXPECT_TRUE(p.text.contains(QStringLiteral("本文の一行目")));
         // The body's own line is "本文の一行目"; the title is the name or the path.
         EXPECT_EQ(p.text.contains(QStringLiteral("日記.txt")), c.name);
         EXPECT_EQ(p.text.contains(fullPath), c.path);
         EXPECT_EQ(p.text.contains(QStringLiteral("2024/01/05")), c.date);
-        EXPECT_EQ(p.text.contains(QRegularExpression(QStringLiteral("P\\.\\s*1"))), c.page);
+        // "P." and the number are two items: neither may show without the switch.
+        EXPECT_EQ(words.contains(QStringLiteral("P.")), c.page);
+        EXPECT_EQ(words.contains(QStringLiteral("1")), c.page);
         EXPECT_EQ(p.text.contains(separator), c.line);
     }
 }
@@ -95,13 +101,68 @@ TEST(TextReport, HeaderItemsSitAtTheirPlaces)
     ASSERT_TRUE(at.contains(QStringLiteral("2024/01/05")));
     ASSERT_TRUE(at.contains(QStringLiteral("m.txt")));
     ASSERT_TRUE(at.contains(QStringLiteral("body")));
+    ASSERT_TRUE(at.contains(QStringLiteral("P.")));
+    ASSERT_TRUE(at.contains(QStringLiteral("1")));
+    const QString separator(119, u'-');
+    ASSERT_TRUE(at.contains(separator));
     // Millimetres from the paper's edge: 10 mm margin plus the item's place.
-    EXPECT_NEAR(at[QStringLiteral("m.txt")].left(), 10.0, 1.0);
-    EXPECT_NEAR(at[QStringLiteral("2024/01/05")].left(), 10.0 + 153.9, 1.0);
-    EXPECT_NEAR(at[QStringLiteral("m.txt")].top(), 10.0, 1.5);
+    struct Place {
+        QString word;
+        double left, top;
+    };
+    const Place places[] = {
+        {QStringLiteral("m.txt"), 0, 0},
+        {QStringLiteral("2024/01/05"), 153.9, 0.88},
+        {QStringLiteral("P."), 178.3, 0.88},
+        {QStringLiteral("1"), 182.3, 0.88},
+        {separator, 0, 4.41},
+    };
+    for (const Place &place : places) {
+        SCOPED_TRACE(place.word.toStdString());
+        EXPECT_NEAR(at[place.word].left(), 10.0 + place.left, 0.5);
+        EXPECT_NEAR(at[place.word].top(), 10.0 + place.top, 0.5);
+    }
     // The body starts below the header band (7.35 mm).
     EXPECT_GT(at[QStringLiteral("body")].top(), 10.0 + 7.0);
     EXPECT_LT(at[QStringLiteral("body")].top(), 10.0 + 7.35 + 3.0);
+}
+
+TEST(TextReport, ATitleInALargeMemoFontIsWholeAndTheBodyStartsBelowIt)
+{
+    // 48 points are 17 mm: far more than the 7.35 mm header band.
+    TestDir dir;
+    dir.createSjisFile(QStringLiteral("日記帳の題名.txt"), QStringLiteral("本"));
+    AppSettings s = withHeader(true, false, false, false, true);
+    s.Memo.FontSize = 48;
+    const Printed p = printNode(dir, s, KindMemo, QStringLiteral("日記帳の題名.txt"));
+    QRectF title, body, separator;
+    for (const PdfText::Word &w : PdfText::words(p.pdf)) {
+        if (w.text.startsWith(QStringLiteral("日記帳")))
+            title = w.boxMm;
+        else if (w.text == QStringLiteral("本"))
+            body = w.boxMm;
+        else if (w.text.startsWith(QStringLiteral("-----")))
+            separator = w.boxMm;
+    }
+    ASSERT_FALSE(title.isNull());
+    ASSERT_FALSE(body.isNull());
+    ASSERT_FALSE(separator.isNull());
+    EXPECT_GT(title.height(), 15.0);
+    EXPECT_GE(body.top(), title.bottom() - 0.5);
+    // The separator keeps its place above the band's bottom (7.35 - 4.41 mm).
+    EXPECT_NEAR(separator.top(), title.bottom() - (7.35 - 4.41), 1.0);
+
+    // The title's glyphs reach below the band: there must be ink there, right of the
+    // body's single character.
+    constexpr int dpi = 100;
+    const QImage page = PdfText::renderPage(p.pdf, 1, dpi);
+    ASSERT_FALSE(page.isNull());
+    const auto px = [](double mm) { return int(mm * dpi / 25.4); };
+    int dark = 0;
+    for (int y = px(10 + 7.35 + 1); y < px(10 + 17); ++y)
+        for (int x = px(body.right() + 5); x < px(title.right() - 20); ++x)
+            dark += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 50);
 }
 
 TEST(TextReport, TwoHundredLinesSpanPagesEachLineOnceWithPageNumbers)
@@ -182,6 +243,23 @@ TEST(TextReport, TabsExpandInBytesWithTheMemoTabWidth)
     EXPECT_NEAR(left[QStringLiteral("b")] - left[QStringLiteral("a")], 8 * 4.5 * 25.4 / 72, 0.6);
 }
 
+// A UTF-8 memo with a byte-order mark prints as its text: the mark takes no place on the
+// line (tabs are expanded in bytes from the line's start).
+TEST(TextReport, AByteOrderMarkIsNotPrinted)
+{
+    TestDir dir;
+    dir.createFile(QStringLiteral("b.txt"), QByteArray("\xEF\xBB\xBF") + QStringLiteral("ab\tX\n二行目").toUtf8());
+    AppSettings s;
+    s.MemoTabWidth = 4;
+    TListF text;
+    TListG picture;
+    QString error;
+    ASSERT_TRUE(NodePrint::fillFromFiles(text, picture, s, KindMemo, dir.file(QStringLiteral("b.txt")),
+                                         QStringLiteral("b.txt"), &error))
+        << error.toStdString();
+    EXPECT_EQ(text.memoLines(), (QStringList{QStringLiteral("ab  X"), QStringLiteral("二行目")}));
+}
+
 TEST(TextReport, RichTextPrintsItsTextAndAnEmptyNodeStillGivesAPage)
 {
     TestDir dir;
@@ -210,7 +288,7 @@ TEST(PictureReport, NameSizedPictureAndCommentWithNoHeaderWhateverTheOptions)
     EXPECT_FALSE(p.text.contains(dir.file(QStringLiteral("絵"))));
     EXPECT_FALSE(p.text.contains(QStringLiteral("P.")));
     EXPECT_FALSE(p.text.contains(QStringLiteral("----")));
-    EXPECT_FALSE(p.text.contains(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"))));
+    EXPECT_FALSE(p.text.contains(QStringLiteral("2024/01/05"))); // the date the text report would show
     const PdfText::Images images = PdfText::images(p.pdf);
     EXPECT_EQ(images.count, 1);
     EXPECT_EQ(images.firstSize, QSize(200, 100));

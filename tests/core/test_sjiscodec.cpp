@@ -125,6 +125,20 @@ TEST(SjisCodec, EncodingOfAFileIsDecidedByWhichReadingIsText)
     EXPECT_TRUE(Sjis::roundTrips(QString::fromUtf16(u"日本").toUtf8()));
 }
 
+// The leading byte-order mark of UTF-8 text is how the file is written, not text: decoding
+// leaves that one mark out (a U+FEFF after it stays), encoding puts it back when asked.
+TEST(SjisCodec, AUtf8ByteOrderMarkIsNotText)
+{
+    const QByteArray bom("\xEF\xBB\xBF");
+    EXPECT_EQ(Sjis::decodeUtf8(bom + "abc"), QStringLiteral("abc"));
+    EXPECT_EQ(Sjis::decodeUtf8(bom + bom + "a" + bom), QStringLiteral("\uFEFFa\uFEFF"));
+    EXPECT_EQ(Sjis::decodeUtf8("abc"), QStringLiteral("abc"));
+    EXPECT_TRUE(Sjis::hasUtf8Bom(bom));
+    EXPECT_FALSE(Sjis::hasUtf8Bom("\xEF\xBB"));
+    EXPECT_EQ(Sjis::encodeUtf8(QStringLiteral("あ"), true), bom + QStringLiteral("あ").toUtf8());
+    EXPECT_EQ(Sjis::encodeUtf8(QStringLiteral("あ")), QStringLiteral("あ").toUtf8());
+}
+
 TEST(SjisCodec, EveryByteBelow0x80IsItself)
 {
     // The library table swaps 0x1A, 0x1C and 0x7F; code page 932 does not.

@@ -315,8 +315,8 @@ TEST(TextSearchRun, MemosAreSearchedInTheFormTheyWereWrittenIn)
     const Result r = TextSearch::run(nodes, dir.path(), memoQuery(QStringLiteral("検索語")));
     EXPECT_EQ(r.lines.mid(2), QStringList({QStringLiteral("0,1,8,2,sjis.txt:二行目に検索語"),
                                            QStringLiteral("1,1,8,2,utf8.txt:二行目に検索語"),
-                                           // the byte-order mark stays in the view's text, as Memo1 holds it
-                                           QStringLiteral("2,1,9,2,bom.txt:二行目に検索語")}));
+                                           // a byte-order mark is not text: positions count from after it
+                                           QStringLiteral("2,1,8,2,bom.txt:二行目に検索語")}));
 }
 
 TEST(TextSearchRun, DuplicatedCodesAreFoundWhicheverCodeTheFileUses)

@@ -7,10 +7,17 @@
 #include "print/thumblist.h"
 #include "support/picturefixtures.h"
 #include "support/testdir.h"
+#include "support/testpipe.h"
+#include "tree/filepreview.h"
+#include "tree/nodepicture.h"
 #include "formats/jpegdecoder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -67,19 +74,130 @@ TEST(ThumbList, PicturesOnlyEachKindAnimatedGifsStillAndNothingWritten)
     EXPECT_TRUE(thumbs.isEmpty());
 }
 
-TEST(ThumbList, LargePhotosAreKeptAtThumbnailSize)
+TEST(ThumbList, PicturesAreKeptAtTheLargestCellOnEachAxisAndNoLarger)
+{
+    // The grid stretches each picture over its cell: a 4:3 photo kept 128 x 96 would be
+    // blown up to a 128 x 128 cell. Each axis keeps as many pixels as the cell shows.
+    TestDir dir;
+    dir.createFile(QStringLiteral("p/photo.jpg"), jpeg(twoColour(QSize(2000, 1500), Qt::red, Qt::blue)));
+    dir.createFile(QStringLiteral("p/tall.bmp"), encoded(twoColour(QSize(500, 1000), Qt::red, Qt::blue), "BMP"));
+    dir.createFile(QStringLiteral("p/strip.bmp"), encoded(twoColour(QSize(400, 50), Qt::red, Qt::blue), "BMP"));
+    dir.createFile(QStringLiteral("p/small.bmp"), encoded(twoColour(QSize(40, 20), Qt::red, Qt::blue), "BMP"));
+    struct Case {
+        QSize keep;
+        QSize photo, tall, strip, small;
+    };
+    const Case cases[] = {
+        {QSize(128, 128), QSize(128, 128), QSize(128, 128), QSize(128, 50), QSize(40, 20)},
+        {QSize(128, 64), QSize(128, 64), QSize(128, 64), QSize(128, 50), QSize(40, 20)},
+        {QSize(300, 200), QSize(300, 200), QSize(300, 200), QSize(300, 50), QSize(40, 20)},
+    };
+    for (const Case &c : cases) {
+        ThumbList thumbs;
+        ASSERT_EQ(thumbs.fill(dir.file(QStringLiteral("p/")), c.keep), 4);
+        EXPECT_EQ(thumbs.keepSize(), c.keep);
+        QMap<QString, QImage> byName;
+        for (int i = 0; i < thumbs.count(); ++i)
+            byName.insert(thumbs.at(i).name(), thumbs.at(i).picture);
+        SCOPED_TRACE(c.keep.width());
+        EXPECT_EQ(byName.value(QStringLiteral("photo.jpg")).size(), c.photo);
+        EXPECT_EQ(byName.value(QStringLiteral("tall.bmp")).size(), c.tall);
+        EXPECT_EQ(byName.value(QStringLiteral("strip.bmp")).size(), c.strip);
+        EXPECT_EQ(byName.value(QStringLiteral("small.bmp")).size(), c.small);
+        for (const QImage &p : byName) {
+            EXPECT_GT(p.pixelColor(1, p.height() / 2).red(), 200);
+            EXPECT_GT(p.pixelColor(p.width() - 2, p.height() / 2).blue(), 200);
+        }
+    }
+}
+
+TEST(ThumbList, ALargerCellSizeReadsThePicturesAgainASmallerOneDoesNot)
 {
     TestDir dir;
-    dir.createFile(QStringLiteral("p/wide.jpg"), jpeg(twoColour(QSize(3000, 2000), Qt::red, Qt::blue)));
-    dir.createFile(QStringLiteral("p/tall.bmp"), encoded(twoColour(QSize(500, 1000), Qt::red, Qt::blue), "BMP"));
+    dir.createFile(QStringLiteral("p/photo.jpg"), jpeg(twoColour(QSize(2000, 1500), Qt::red, Qt::blue)));
     ThumbList thumbs;
-    ASSERT_EQ(thumbs.fill(dir.file(QStringLiteral("p/")), QSize(128, 128)), 2);
-    for (int i = 0; i < 2; ++i) {
-        const QImage &p = thumbs.at(i).picture;
-        const bool wide = thumbs.at(i).name() == QStringLiteral("wide.jpg");
-        EXPECT_EQ(p.size(), wide ? QSize(128, 85) : QSize(64, 128)) << i;
-        EXPECT_GT(p.pixelColor(2, p.height() / 2).red(), 200) << i;
-        EXPECT_GT(p.pixelColor(p.width() - 3, p.height() / 2).blue(), 200) << i;
+    ASSERT_EQ(thumbs.fill(dir.file(QStringLiteral("p/")), QSize(128, 128)), 1);
+    thumbs.reload(QSize(100, 64));
+    EXPECT_EQ(thumbs.keepSize(), QSize(128, 128));
+    EXPECT_EQ(thumbs.at(0).picture.size(), QSize(128, 128));
+    thumbs.reload(QSize(200, 128));
+    EXPECT_EQ(thumbs.keepSize(), QSize(200, 128));
+    EXPECT_EQ(thumbs.at(0).picture.size(), QSize(128, 128)); // shown until the larger one is in
+    thumbs.waitForPictures();
+    EXPECT_EQ(thumbs.at(0).picture.size(), QSize(200, 128));
+}
+
+TEST(ThumbList, PicturesArriveOneByOneAfterTheListAndWorkOfAnEarlierFolderIsDropped)
+{
+    TestDir dir;
+    for (int i = 0; i < 6; ++i)
+        dir.createFile(QStringLiteral("a/p%1.jpg").arg(i), jpeg(twoColour(QSize(800, 600), Qt::red, Qt::blue)));
+    dir.createFile(QStringLiteral("b/only.bmp"), encoded(twoColour(QSize(20, 10), Qt::green, Qt::green), "BMP"));
+    ThumbList thumbs;
+    QList<int> arrived;
+    QObject::connect(&thumbs, &ThumbList::pictureReady, [&](int index) {
+        EXPECT_TRUE(thumbs.at(index).loaded);
+        arrived.append(index);
+    });
+
+    // Listed at once, decoded afterwards: nothing is in before the events run.
+    ASSERT_EQ(thumbs.start(dir.file(QStringLiteral("a/")), QSize(64, 64)), 6);
+    EXPECT_TRUE(thumbs.loading());
+    EXPECT_FALSE(thumbs.at(0).loaded);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !thumbs.loading(); }));
+    std::sort(arrived.begin(), arrived.end());
+    EXPECT_EQ(arrived, (QList<int>{0, 1, 2, 3, 4, 5}));
+    for (int i = 0; i < thumbs.count(); ++i)
+        EXPECT_EQ(thumbs.at(i).picture.size(), QSize(64, 64)) << i;
+
+    // Another folder before the first one's pictures are in: none of them turns up.
+    arrived.clear();
+    thumbs.start(dir.file(QStringLiteral("a/")), QSize(64, 64));
+    ASSERT_EQ(thumbs.start(dir.file(QStringLiteral("b/")), QSize(64, 64)), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !thumbs.loading(); }));
+    thumbs.waitForPictures(); // anything the first folder's workers still had is dropped
+    EXPECT_EQ(arrived, QList<int>{0});
+    EXPECT_EQ(thumbs.at(0).name(), QStringLiteral("only.bmp"));
+    EXPECT_EQ(thumbs.at(0).picture.pixelColor(5, 5), QColor(Qt::green));
+
+    // Emptied or destroyed while decoding: nothing arrives, nothing waits for long.
+    arrived.clear();
+    thumbs.start(dir.file(QStringLiteral("a/")), QSize(64, 64));
+    thumbs.clear();
+    thumbs.waitForPictures();
+    EXPECT_TRUE(arrived.isEmpty());
+    EXPECT_FALSE(thumbs.loading());
+    auto gone = std::make_unique<ThumbList>();
+    gone->start(dir.file(QStringLiteral("a/")), QSize(64, 64));
+    gone.reset();
+}
+
+TEST(ThumbList, ALinkNamedLikeAPictureThatPointsAtAPipeIsPassedOverWithoutWaiting)
+{
+    TestDir dir;
+    dir.createFile(QStringLiteral("f/real.bmp"), encoded(twoColour(QSize(20, 10), Qt::red, Qt::blue), "BMP"));
+    const TestPipe pipe(dir.file(QStringLiteral("pipe")));
+    for (const char *name : {"camera.jpg", "scan.png", "notes.txt", "paper.pdf"})
+        QFile::link(pipe.path(), dir.file(QStringLiteral("f/") + QLatin1String(name)));
+
+    ThumbList thumbs;
+    int count = 0;
+    ASSERT_TRUE(pipe.finishesWithin([&] { count = thumbs.fill(dir.file(QStringLiteral("f/")), QSize(128, 128)); }));
+    ASSERT_EQ(count, 2);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(thumbs.at(i).picture.isNull(), thumbs.at(i).name() == QStringLiteral("camera.jpg"));
+
+    // The picture view and printing, and the previews of other files, read the same way.
+    NodePicture picture;
+    ASSERT_TRUE(pipe.finishesWithin([&] { picture = loadNodePicture(dir.file(QStringLiteral("f/camera.jpg"))); }));
+    EXPECT_FALSE(picture.ok());
+    EXPECT_TRUE(picture.error.contains(QStringLiteral("camera.jpg"))) << picture.error.toStdString();
+    for (const char *name : {"scan.png", "notes.txt", "paper.pdf"}) {
+        FilePreview preview;
+        ASSERT_TRUE(pipe.finishesWithin([&] { preview = previewFile(dir.file(QStringLiteral("f/") + QLatin1String(name))); }))
+            << name;
+        EXPECT_TRUE(preview.image.isNull()) << name;
+        EXPECT_TRUE(preview.text.isEmpty()) << name;
     }
 }
 
@@ -93,6 +211,7 @@ TEST(JpegDecoder, ScaledDecodingStopsAtTheLargestReductionThatStillCoversTheBoun
     const Case cases[] = {
         {QSize(128, 128), QSize(375, 250)},   // 1/8
         {QSize(400, 400), QSize(750, 500)},   // 1/4: 1/8 would be smaller than 400 both ways
+        {QSize(300, 300), QSize(750, 500)},   // 1/4: at 1/8 the height would be short of 300
         {QSize(1000, 1000), QSize(1500, 1000)},
         {QSize(2500, 2500), QSize(3000, 2000)}, // no reduction covers it
         {QSize(), QSize(3000, 2000)},
@@ -128,6 +247,28 @@ TEST(ThumbLayout, ColumnsFitTheGridAndRowsHoldTheRest)
     }
 }
 
+TEST(ThumbLayout, RowsTallerThanTheRoomLeaveTheScrollBarItsWidth)
+{
+    struct Case {
+        int count;
+        QSize room, cell;
+        int columns, rows;
+    };
+    const Case cases[] = {
+        {11, QSize(256, 200), QSize(64, 64), 4, 3},   // 192 pixels high: no scroll bar
+        {11, QSize(256, 191), QSize(64, 64), 3, 4},   // one pixel short: the bar takes a column
+        {11, QSize(256, 200), QSize(128, 128), 1, 11},
+        {11, QSize(270, 200), QSize(64, 64), 4, 3},
+        {40, QSize(270, 200), QSize(64, 64), 3, 14},  // 270 - 16 still holds 3 columns
+        {3, QSize(10, 10), QSize(64, 64), 1, 3},      // never fewer than one column
+    };
+    for (const Case &c : cases) {
+        const ThumbGridShape shape = thumbGridShape(c.count, c.room, c.cell, 16);
+        EXPECT_EQ(shape.columns, c.columns) << c.count << " " << c.room.width() << "x" << c.room.height();
+        EXPECT_EQ(shape.rows, c.rows) << c.count << " " << c.room.width() << "x" << c.room.height();
+    }
+}
+
 TEST(ThumbLayout, SizeMenuCaptionsGiveTheSettingsSizes)
 {
     AppSettings s;
@@ -139,7 +280,30 @@ TEST(ThumbLayout, SizeMenuCaptionsGiveTheSettingsSizes)
     s.ThumbWidth = 300;
     s.ThumbHeight = 40;
     EXPECT_EQ(thumbCellSize(QStringLiteral("画像ｻｲｽﾞ変更"), s), QSize(300, 40));
-    EXPECT_EQ(ThumbList::boundFor(s), QSize(300, 300)); // pictures kept large enough for any cell
+}
+
+TEST(ThumbList, PicturesAreKeptForTheLargestCellTheSettingsCanAskForOnEachAxis)
+{
+    struct Case {
+        int small, medium, large, width, height;
+        QSize keep;
+    };
+    const Case cases[] = {
+        {32, 64, 128, 128, 64, QSize(128, 128)},  // the defaults
+        {32, 64, 128, 300, 40, QSize(300, 128)},  // the free size is wide and low
+        {20, 30, 40, 50, 10, QSize(64, 64)},      // never below the grid's first cells
+        {32, 64, 5000, 128, 64, QSize(512, 512)}, // bounded, whatever is typed
+        {-5, 0, 0, 0, -1, QSize(64, 64)},
+    };
+    for (const Case &c : cases) {
+        AppSettings s;
+        s.ThumbSmall = c.small;
+        s.ThumbMedium = c.medium;
+        s.ThumbLarge = c.large;
+        s.ThumbWidth = c.width;
+        s.ThumbHeight = c.height;
+        EXPECT_EQ(ThumbList::keepSizeFor(s), c.keep) << c.large << " " << c.width << "x" << c.height;
+    }
 }
 
 } // namespace

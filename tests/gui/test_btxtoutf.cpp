@@ -336,4 +336,58 @@ TEST(BTxtOutF, TheToolMenuOpensTheDialogOnTheTreeAndClosingSavesTheSettings)
     EXPECT_TRUE(IniFile(iniPath()).readBool(kSection, QStringLiteral("KUGISW"), false));
 }
 
+// A separator or an after-body line the settings file cannot hold: closing stops once on
+// that field with the characters named, every other setting already written; mended, the
+// next close writes it. Closing again without mending closes, that key as it was.
+TEST(BTxtOutF, ClosingStopsOnAFieldTheSettingsFileCannotHold)
+{
+    struct Row {
+        const char *what;
+        std::function<void(TBTxtOutF &)> type;
+        std::function<QWidget *(TBTxtOutF &)> field;
+        QString chars;
+        std::function<void(TBTxtOutF &)> mend; // empty: closed again as it is
+        QString key;
+        QString stored; // the key's value after the last close
+    };
+    const Row rows[] = {
+        {"separator, mended", [](TBTxtOutF &d) { d.CheckBox5->setChecked(true); d.Edit3->setText(QStringLiteral("✓")); },
+         [](TBTxtOutF &d) -> QWidget * { return d.Edit3; }, QStringLiteral("✓"),
+         [](TBTxtOutF &d) { d.Edit3->setText(QStringLiteral("：")); }, QStringLiteral("KUGIRI"), QStringLiteral("：")},
+        {"after-body line, mended", [](TBTxtOutF &d) { d.Memo1->setPlainText(QStringLiteral("a\nb 😀\nc")); },
+         [](TBTxtOutF &d) -> QWidget * { return d.Memo1; }, QStringLiteral("😀"),
+         [](TBTxtOutF &d) { d.Memo1->setPlainText(QStringLiteral("a\nb\nc")); }, QStringLiteral("SEPA2"),
+         QStringLiteral("b")},
+        {"separator, closed again", [](TBTxtOutF &d) { d.CheckBox5->setChecked(true); d.Edit3->setText(QStringLiteral("✓")); },
+         [](TBTxtOutF &d) -> QWidget * { return d.Edit3; }, QStringLiteral("✓"), {}, QStringLiteral("KUGIRI"),
+         QStringLiteral("．")},
+    };
+    for (const Row &r : rows) {
+        WindowFixture fx(QStringLiteral("A\r\n"));
+        TBTxtOutF dialog(fx.w().TreeView1, TreeFileName);
+        dialog.show();
+        r.type(dialog);
+        dialog.SpinEdit2->setValue(12);
+        fx.ui.clear();
+        dialog.reject();
+        EXPECT_TRUE(dialog.isVisible()) << r.what;
+        EXPECT_EQ(dialog.focusWidget(), r.field(dialog)) << r.what;
+        const QStringList messages = fx.ui.texts(QStringLiteral("message"));
+        ASSERT_EQ(messages.size(), 1) << r.what;
+        EXPECT_TRUE(messages[0].contains(r.chars)) << r.what << messages[0].toStdString();
+        EXPECT_EQ(IniFile(iniPath()).readInteger(kSection, QStringLiteral("INDMAX"), 0), 12) << r.what;
+        EXPECT_TRUE(IniFile(iniPath()).readBool(kSection, QStringLiteral("KUGISW"), false)
+                    == dialog.Settings.kugiSw) << r.what;
+
+        if (r.mend)
+            r.mend(dialog);
+        fx.ui.clear();
+        dialog.reject();
+        EXPECT_FALSE(dialog.isVisible()) << r.what;
+        EXPECT_TRUE(fx.ui.texts(QStringLiteral("message")).isEmpty()) << r.what;
+        EXPECT_EQ(IniFile(iniPath()).readString(kSection, r.key), r.stored) << r.what;
+        EXPECT_EQ(IniFile(iniPath()).readInteger(kSection, QStringLiteral("INDMAX"), 0), 12) << r.what;
+    }
+}
+
 } // namespace

@@ -120,6 +120,29 @@ TEST(ContentMemo, AUtf8FileIsShownAndSavedAsUtf8)
     EXPECT_TRUE(fx.ui.texts(QStringLiteral("report")).isEmpty());
 }
 
+// The views show a UTF-8 memo with a byte-order mark without the mark (the caret's first
+// place is the first character), leave the file alone while it is not edited, and write
+// it back with its mark when it is; the second pane shows it the same way.
+TEST(ContentMemo, AUtf8FileWithAByteOrderMarkKeepsItsFormAndShowsNoMark)
+{
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + QStringLiteral("日本語のメモ\r\n").toUtf8();
+    MemoTree fx(bytes);
+    EXPECT_EQ(fx.memo()->toPlainText(), QStringLiteral("日本語のメモ\n"));
+    EXPECT_EQ(fx.w().statusText(2), QStringLiteral("UTF-8 で表示しています"));
+    fx.w().ToolButton2Click();
+    EXPECT_EQ(fx.w().MemoF->toPlainText(), QStringLiteral("日本語のメモ\n"));
+    fx.w().ToolButton2Click();
+    setModified(fx.a(), kLongAgo);
+    fx.click(1);
+    EXPECT_EQ(fx.aBytes(), bytes);
+    EXPECT_EQ(modified(fx.a()), kLongAgo);
+
+    fx.click(0);
+    typeAtEnd(fx.memo(), QStringLiteral("追記"));
+    fx.click(1);
+    EXPECT_EQ(fx.aBytes(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("日本語のメモ\r\n追記").toUtf8());
+}
+
 TEST(ContentMemo, ShiftJisThatIsAlsoValidUtf8StaysShiftJisAndUtf8IsAnnounced)
 {
     // "ﾅｶ ﾃｷ 100" in Shift-JIS is valid UTF-8 too ("Ŷ ÷ 100"); typed text must join it

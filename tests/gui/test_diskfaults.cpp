@@ -97,17 +97,6 @@ QList<QPair<int, QString>> fileTree()
     return out;
 }
 
-NodeDialogResult newNode(const QString &name, int kind, const QString &templatePath = {}, const QString &file = {})
-{
-    NodeDialogResult r;
-    r.ok = true;
-    r.name = name;
-    r.kind = kind;
-    r.templatePath = templatePath;
-    r.file = file;
-    return r;
-}
-
 // A tree of a folder holding a memo and a picture with its comment, an empty folder, a
 // memo and a rich-text file at the top; a template in Res.
 const QString TreeText = QStringLiteral("Docs\r\n\tmemo.TXT\r\n\tpic.bmp\r\nEmpty\r\ntop.TXT\r\nrich.RTF\r\n");
@@ -306,17 +295,8 @@ void dragInto(FaultTree &fx, int from, int into)
 {
     fx.window->resize(900, 700);
     fx.window->show();
-    NodeTreeWidget *tree = fx.w().TreeView1;
-    tree->setCurrentItem(fx.item(from));
-    const QRect r = tree->visualItemRect(fx.item(into));
-    const QPoint pos(r.left() + 4, r.center().y());
-    std::unique_ptr<QMimeData> data(tree->nodeDragMimeData());
-    QDragEnterEvent enter(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(tree->viewport(), &enter);
-    QDragMoveEvent move(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(tree->viewport(), &move);
-    QDropEvent drop(QPointF(pos), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(tree->viewport(), &drop);
+    const QRect r = fx.w().TreeView1->visualItemRect(fx.item(into));
+    fx.dragNode(from, QPoint(r.left() + 4, r.center().y()));
 }
 
 const QList<Command> &commands()

@@ -3,6 +3,7 @@
 // byte for byte, together with the tree file, after every case.
 
 #include "base/globals.h"
+#include "nodeops/fsentry.h"
 #include "support/disksnapshot.h"
 #include "support/fileattrs.h"
 #include "support/nodefiles.h"
@@ -12,10 +13,14 @@
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <tuple>
 
 namespace {
 
@@ -64,24 +69,18 @@ struct DragTree : WindowFixture {
     }
     int nodeCount() { return w().nodeCount(); }
 
-    // Drags node `from` (it becomes the selected node, as pressing on it does) to `pos`.
-    // Returns whether the tree accepted the drag there.
-    bool drag(int from, const QPoint &pos, bool drop = true)
-    {
-        tree()->setCurrentItem(item(from));
-        std::unique_ptr<QMimeData> data(tree()->nodeDragMimeData());
-        QDragEnterEvent enter(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree()->viewport(), &enter);
-        QDragMoveEvent move(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree()->viewport(), &move);
-        const bool accepted = move.isAccepted();
-        if (!drop)
-            return accepted;
-        QDropEvent dropEvent(QPointF(pos), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tree()->viewport(), &dropEvent);
-        return accepted;
-    }
+    bool drag(int from, const QPoint &pos, bool drop = true) { return dragNode(from, pos, drop); }
 };
+
+// The entry's identity and last change: a file moved away and back is a new file, and a
+// folder that had something made and removed in it has a new modification time.
+std::tuple<ino_t, qint64, qint64> stampOf(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {st.st_ino, qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec)};
+}
 
 const QByteArray kTree = "Docs\r\n\tmemo.TXT\r\n\tpic.bmp\r\nOther\r\n\tx.TXT\r\ntop.TXT\r\nlast.TXT\r\n";
 
@@ -243,16 +242,56 @@ TEST(DragNode, FailedMovesChangeNothingAndSaySo)
     }
 }
 
+// A tree file that cannot be written stops the move before the disk is touched at all: the
+// file is the very same file and nothing was made in the destination folder (a move there
+// and back would leave the same listing).
 TEST(DragNode, ReadOnlyTreeFileStopsTheMoveBeforeTheDisk)
 {
-    DragTree fx;
-    setReadOnly(fx.treePath, true);
-    const QStringList before = fx.disk();
-    fx.drag(1, fx.into(3));
-    EXPECT_EQ(fx.disk(), before);
-    EXPECT_EQ(fx.treeFile(), kTree);
-    EXPECT_EQ(fx.ui.count(QStringLiteral("report")), 1);
-    setReadOnly(fx.treePath, false);
+    for (const int from : {1, 0}) { // a memo, a folder
+        DragTree fx;
+        setReadOnly(fx.treePath, true);
+        const QStringList before = fx.disk();
+        const QString moved = fx.dir.file(from == 1 ? QStringLiteral("docs/Docs/memo.TXT") : QStringLiteral("docs/Docs"));
+        const QString destination = fx.dir.file(QStringLiteral("docs/Other"));
+        const auto movedStamp = stampOf(moved);
+        const auto destinationStamp = stampOf(destination);
+        fx.drag(from, fx.into(3));
+        EXPECT_EQ(fx.disk(), before) << from;
+        EXPECT_TRUE(stampOf(moved) == movedStamp) << from;
+        EXPECT_TRUE(stampOf(destination) == destinationStamp) << from;
+        EXPECT_EQ(fx.treeFile(), kTree) << from;
+        EXPECT_EQ(fx.ui.count(QStringLiteral("report")), 1) << from;
+        EXPECT_EQ(fx.tree()->currentItem(), fx.item(from)) << from;
+        setReadOnly(fx.treePath, false);
+    }
+}
+
+// The tree file names the new place before the disk moves anything, so that a program
+// stopped half way never leaves a node naming a file that is gone: seen from inside the
+// copy that the move makes first.
+TEST(DragNode, TheTreeFileNamesTheNewPlaceBeforeTheDiskMoves)
+{
+    struct Row {
+        const char *what;
+        int from;
+        QByteArray during;
+    };
+    const Row rows[] = {
+        {"memo", 1, "Docs\r\n\tpic.bmp\r\nOther\r\n\tx.TXT\r\n\tmemo.TXT\r\ntop.TXT\r\nlast.TXT\r\n"},
+        {"folder", 0, "Other\r\n\tx.TXT\r\n\tDocs\r\n\t\tmemo.TXT\r\n\t\tpic.bmp\r\ntop.TXT\r\nlast.TXT\r\n"},
+    };
+    for (const Row &r : rows) {
+        DragTree fx;
+        QByteArray seen;
+        FsEntry::setBeforeCopyTakesItsName([&](const QString &) {
+            if (seen.isEmpty())
+                seen = fx.treeFile();
+        });
+        fx.drag(r.from, fx.into(3));
+        FsEntry::setBeforeCopyTakesItsName({});
+        EXPECT_EQ(seen.toStdString(), r.during.toStdString()) << r.what;
+        EXPECT_EQ(fx.treeFile().toStdString(), r.during.toStdString()) << r.what;
+    }
 }
 
 } // namespace

@@ -149,6 +149,32 @@ TEST(MemoExtPage, AddAndDeleteChangeTheGridOnlyWithTheirMessages)
     EXPECT_EQ(page->entries(), (QStringList{"TXT=テキスト", "LOG=", "ＭＤ=説明"}));
 }
 
+// A hand-edited line without "=" has one reading on the page and in the classifier: an
+// entry with an empty extension. Saving the page unchanged keeps what every node is.
+TEST(MemoExtPage, ALineWithoutAnEqualsSignIsAnEmptyExtensionOnThePageToo)
+{
+    Start s;
+    s.dir.createFile(QStringLiteral("exe/Res/MemoFEX.ini"), sjis(QStringLiteral("TXT=テキスト\r\nDOC\r\nLOG=ログ=x\r\n")));
+    TOrvaneF &w = s.open();
+    EXPECT_EQ(MemoExtList, (QStringList{"TXT", "", "LOG"}));
+    w.MenuTooLExClick();
+    MemoExtPage *page = w.SettingsMemoExt;
+    ASSERT_EQ(page->ValueListEditor1->rowCount(), 3);
+    QStringList exts, comments;
+    for (int r = 0; r < 3; ++r) {
+        exts.append(page->ValueListEditor1->item(r, 0)->text());
+        comments.append(page->ValueListEditor1->item(r, 1)->text());
+    }
+    EXPECT_EQ(exts, (QStringList{"TXT", "", "LOG"}));
+    EXPECT_EQ(comments, (QStringList{"テキスト", "DOC", "ログ=x"}));
+    page->ValueListEditor1SelectCell(2);
+    EXPECT_EQ(page->EditEx->text(), QString());
+    page->Button3Click();
+    EXPECT_EQ(MemoExtList, (QStringList{"TXT", "", "LOG"}));
+    EXPECT_EQ(s.icon(2), KindOle) << "c.doc stays what it was";
+    EXPECT_EQ(s.read(QStringLiteral("MemoFEX.ini")), sjis(QStringLiteral("TXT=テキスト\r\n=DOC\r\nLOG=ログ=x\r\n")));
+}
+
 TEST(MemoExtPage, AFailedSaveIsReportedAndKeepsFileAndList)
 {
     Start s;

@@ -2,6 +2,7 @@
 // in two passes, with the messages, the icons and the current node afterwards.
 
 #include "base/globals.h"
+#include "nodeops/leftovers.h"
 #include "support/filetimes.h"
 #include "support/nodefiles.h"
 #include "support/windowfixture.h"
@@ -133,6 +134,23 @@ TEST(FolderRepair, BothMenuItemsRunIt)
         (popup ? fx.w().MenuTreeM : fx.w().MenuTooLNM)->trigger();
         EXPECT_EQ(fx.ui.texts(QStringLiteral("message")), QStringList{addedMessage(4)}) << popup;
     }
+}
+
+// The folder is listed for the repair: what a save killed half way left there goes with it.
+TEST(FolderRepair, LeftoversOfKilledSavesInTheFolderGo)
+{
+    RepairTree fx;
+    fx.dir.createFile(QStringLiteral("docs/F/.existing.txt.k3x9qa"), "left");
+    fx.dir.createFile(QStringLiteral("docs/F/.notes.backup"), "the user's");
+    fx.dir.createFile(QStringLiteral("docs/.memo.TXT.k3x9qa"), "another folder's");
+    fx.click(0);
+    fx.ui.yesNoAnswers.enqueue(true);
+    Leftovers::setNowForTests(QDateTime::currentDateTime().addSecs(2 * 3600));
+    fx.w().MenuTreeMClick();
+    Leftovers::setNowForTests({});
+    EXPECT_FALSE(fx.dir.exists(QStringLiteral("docs/F/.existing.txt.k3x9qa")));
+    EXPECT_TRUE(fx.dir.exists(QStringLiteral("docs/F/.notes.backup")));
+    EXPECT_TRUE(fx.dir.exists(QStringLiteral("docs/.memo.TXT.k3x9qa")));
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -183,10 +184,15 @@ TEST(SettingsPanel, MemoPageAppliesFontWrapTabWidthAndTabInput)
 
     const bool tookTab = !p.w().Memo1->tabChangesFocus();
     EXPECT_EQ(page->CheckBox2->isChecked(), tookTab) << "the box shows what the editor does now";
+    // The tab input switch is never stored: the settings file written with it switched is
+    // the file written without.
+    p.w().ButtonCENDClick();
+    const QByteArray stored = p.ini();
+    p.w().ToolButtonSETClick();
     page->CheckBox2->setChecked(!tookTab);
     EXPECT_EQ(p.w().Memo1->tabChangesFocus(), tookTab);
     p.w().ButtonCENDClick();
-    EXPECT_FALSE(p.ini().contains("TABの入力")) << "the tab input switch is never stored";
+    EXPECT_EQ(p.ini(), stored);
 }
 
 TEST(SettingsPanel, SizeFieldsKeepTypedValuesUntilFocusLeavesAndOleBigSizesBecome48)
@@ -204,6 +210,20 @@ TEST(SettingsPanel, SizeFieldsKeepTypedValuesUntilFocusLeavesAndOleBigSizesBecom
     ole->setValue(80);
     EXPECT_EQ(ole->value(), 48) << "above 71 becomes 48 at once";
     EXPECT_EQ(Cfg.OleMemo.FontSize, 48);
+    // A small value waits for the focus to leave, as in every size field: a two-digit size
+    // is typed one digit at a time, and its first digit alone is 7 or less.
+    for (const auto &[typed, atOnce] : {std::pair{"12", 12}, std::pair{"5", 5}, std::pair{"24", 24}}) {
+        ole->selectAll();
+        QTest::keyClicks(ole, QString::fromLatin1(typed));
+        EXPECT_EQ(ole->value(), atOnce) << typed;
+        EXPECT_EQ(Cfg.OleMemo.FontSize, atOnce) << typed;
+    }
+    focusOut(ole);
+    EXPECT_EQ(Cfg.OleMemo.FontSize, 24);
+    ole->selectAll();
+    QTest::keyClicks(ole, QStringLiteral("5"));
+    focusOut(ole);
+    EXPECT_EQ(Cfg.OleMemo.FontSize, 7);
 
     SizeSpin *image = p.w().SettingsImage->font->sizeBox;
     image->setValue(3);

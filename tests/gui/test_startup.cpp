@@ -6,6 +6,7 @@
 #include "base/appsettings.h"
 #include "base/fontchoice.h"
 #include "base/globals.h"
+#include "nodeops/leftovers.h"
 #include "base/inifile.h"
 #include "base/sjiscodec.h"
 #include "app/ui/mainwindow.h"
@@ -14,6 +15,8 @@
 #include "support/testdir.h"
 #include "tree/ui/nodetreewidget.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -192,6 +195,60 @@ TEST(Startup, WindowGeometryAndTheTreePanelFloor)
     EXPECT_EQ(s.key(QStringLiteral("TreePanel"), QStringLiteral("Width")), QStringLiteral("180"));
     EXPECT_EQ(s.key(QStringLiteral("Form"), QStringLiteral("Width")), QStringLiteral("700"));
     EXPECT_EQ(s.key(QStringLiteral("Form"), QStringLiteral("Left")), QStringLiteral("60"));
+}
+
+// A place kept from other screens (a monitor taken away, another scale factor) opens on
+// today's screen, whole.
+TEST(Startup, AWindowPlaceOffTheScreenIsBroughtBackOntoIt)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Row {
+        const char *what;
+        QRect saved;
+    };
+    const Row rows[] = {
+        {"on a monitor taken away", {screen.right() + 500, screen.top() + 20, 400, 300}},
+        {"partly off the bottom right", {screen.right() - 100, screen.bottom() - 100, 400, 300}},
+        {"left of the screen", {screen.left() - 1000, screen.top() + 10, 400, 300}},
+    };
+    for (const Row &r : rows) {
+        Start s;
+        s.readMe();
+        s.settings(QStringLiteral("[Form]\r\nTop=%1\r\nLeft=%2\r\nWidth=%3\r\nHeight=%4\r\n")
+                       .arg(r.saved.top())
+                       .arg(r.saved.left())
+                       .arg(r.saved.width())
+                       .arg(r.saved.height()));
+        TOrvaneF &w = s.start();
+        w.show();
+        EXPECT_TRUE(screen.contains(QRect(w.pos(), w.size()))) << r.what << " " << w.x() << "," << w.y();
+        EXPECT_EQ(w.size(), r.saved.size()) << r.what;
+    }
+}
+
+// Temporary files that saves killed half way left: the program's own folders lose theirs
+// at start, the tree's folder when the tree is opened. Nothing else goes, and the folders
+// below the tree's wait until they are listed (their repair).
+TEST(Startup, LeftoversOfKilledSavesGoFromTheProgramsFoldersAndTheTreesFolder)
+{
+    Start s;
+    s.settings(QStringLiteral("[Tree]\r\n"));
+    s.dir.createSjisFile(QStringLiteral("docs/T.Orvan"), QStringLiteral("a.TXT\r\nF\r\n"));
+    s.dir.createFile(QStringLiteral("docs/a.TXT"), "a");
+    s.dir.createFile(QStringLiteral("docs/F/b.TXT"), "b");
+    const QStringList gone = {QStringLiteral("exe/.ORVANE.Ini.k3x9qa"), QStringLiteral("exe/Res/.MemoFEX.ini.00a1zz"),
+                              QStringLiteral("docs/.T.Orvan.q0q0q0"), QStringLiteral("docs/.orvane-copy-Ab3XyZ")};
+    const QStringList kept = {QStringLiteral("docs/.notes.backup"), QStringLiteral("docs/F/.b.TXT.k3x9qa"),
+                              QStringLiteral("docs/.a.TXT.K3X9QA")};
+    for (const QString &f : gone + kept)
+        s.dir.createFile(f, "left");
+    Leftovers::setNowForTests(QDateTime::currentDateTime().addSecs(2 * 3600));
+    s.start({s.dir.file(QStringLiteral("docs/T.Orvan"))});
+    Leftovers::setNowForTests({});
+    for (const QString &f : gone)
+        EXPECT_FALSE(s.dir.exists(f)) << f.toStdString();
+    for (const QString &f : kept)
+        EXPECT_TRUE(s.dir.exists(f)) << f.toStdString();
 }
 
 TEST(Startup, ViewSettingsAreAppliedAtTheFirstActivation)

@@ -111,9 +111,14 @@ TEST(ViewModes, PopupEnablesFolderCommandsOnlyOnFolders)
     struct Case { int node; bool folderItems; };
     for (const Case &c : {Case{2, false}, Case{0, true}, Case{3, false}}) {
         fx.click(c.node);
+        // Each item starts the other way, so that the one handler has to set every one.
+        fx.w().PMenuTreeOpen->setEnabled(false);
+        fx.w().PMenuTreeClose->setEnabled(false);
+        fx.w().PMenuTreeG->setEnabled(!c.folderItems);
+        fx.w().MenuTreeM->setEnabled(!c.folderItems);
         emit fx.w().PopupMenuTree->aboutToShow();
-        EXPECT_TRUE(fx.w().PMenuTreeOpen->isEnabled());
-        EXPECT_TRUE(fx.w().PMenuTreeClose->isEnabled());
+        EXPECT_TRUE(fx.w().PMenuTreeOpen->isEnabled()) << c.node;
+        EXPECT_TRUE(fx.w().PMenuTreeClose->isEnabled()) << c.node;
         EXPECT_EQ(fx.w().PMenuTreeG->isEnabled(), c.folderItems) << c.node;
         EXPECT_EQ(fx.w().MenuTreeM->isEnabled(), c.folderItems) << c.node;
     }

@@ -62,3 +62,14 @@ NodeDialogResult confirmedDialog()
     r.ok = true;
     return r;
 }
+
+NodeDialogResult newNode(const QString &name, int kind, const QString &templatePath, const QString &file)
+{
+    NodeDialogResult r;
+    r.ok = true;
+    r.name = name;
+    r.kind = kind;
+    r.templatePath = templatePath;
+    r.file = file;
+    return r;
+}

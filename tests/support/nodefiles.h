@@ -37,6 +37,9 @@ QStringList diskListing(const TestDir &dir, const QString &relative = QStringLit
 
 // The node dialog closed with OK, as a deletion's confirmation.
 NodeDialogResult confirmedDialog();
+// The node dialog closed with OK for a new node of that name and kind (from a template,
+// or taking in a file, when given).
+NodeDialogResult newNode(const QString &name, int kind, const QString &templatePath = {}, const QString &file = {});
 
 // A recording port that runs `onNodeDialog` while the node dialog is up, before it
 // answers: for what another program does to a file while the user confirms.

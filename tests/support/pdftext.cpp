@@ -8,24 +8,12 @@ namespace PdfText {
 
 namespace {
 
-// CJK fonts draw some kanji with the glyph of the matching radical (行 and ⾏), and
-// the PDF's text map then names the radical: read those back as the kanji.
-QString kanjiForRadicals(QString text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if ((c >= 0x2E80 && c <= 0x2EFF) || (c >= 0x2F00 && c <= 0x2FDF))
-            text.replace(i, 1, QString(text.at(i)).normalized(QString::NormalizationForm_KC));
-    }
-    return text;
-}
-
 QString run(const QString &program, const QStringList &args)
 {
     QProcess p;
     p.start(program, args);
     p.waitForFinished(60000);
-    return kanjiForRadicals(QString::fromUtf8(p.readAllStandardOutput()));
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -83,6 +71,16 @@ Images images(const QString &pdfPath)
             result.firstSize = QSize(cols.at(3).toInt(), cols.at(4).toInt());
     }
     return result;
+}
+
+QImage renderPage(const QString &pdfPath, int page, int dpi)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                                         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                         QString::number(page), QStringLiteral("-singlefile"), pdfPath});
+    p.waitForFinished(60000);
+    return QImage::fromData(p.readAllStandardOutput(), "PNG");
 }
 
 } // namespace PdfText

@@ -1,6 +1,7 @@
 #pragma once
 // Reading back a PDF written by a test with poppler's command-line tools.
 
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -26,5 +27,8 @@ struct Images {
     QSize firstSize;
 };
 Images images(const QString &pdfPath);
+
+// One page (1-based) drawn at `dpi` (pdftoppm); a null image when it cannot be drawn.
+QImage renderPage(const QString &pdfPath, int page, int dpi);
 
 } // namespace PdfText

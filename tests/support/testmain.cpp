@@ -1,4 +1,7 @@
-// The main of every test executable: an offscreen application, then GoogleTest.
+// The main of every test executable: an offscreen application dressed as the program
+// dresses itself (Qt's texts in Japanese, the program's icon), then GoogleTest.
+
+#include "app/desktoplook.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QIcon::setThemeName(QStringLiteral("Adwaita"));
+    if (!DesktopLook::apply())
+        qWarning("Qt's Japanese translation (qtbase_ja.qm) was not found: Qt's texts stay English");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

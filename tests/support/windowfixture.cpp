@@ -2,8 +2,14 @@
 
 #include "tree/ui/nodetreewidget.h"
 
+#include <QApplication>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTreeWidgetItemIterator>
+
+#include <memory>
 
 WindowFixture::WindowFixture(const QString &treeText, bool activate)
 {
@@ -50,4 +56,21 @@ QLineEdit *WindowFixture::openEditor()
 void WindowFixture::close()
 {
     window->close();
+}
+
+bool WindowFixture::dragNode(int from, const QPoint &pos, bool drop)
+{
+    NodeTreeWidget *tree = window->TreeView1;
+    tree->setCurrentItem(item(from));
+    std::unique_ptr<QMimeData> data(tree->nodeDragMimeData());
+    QDragEnterEvent enter(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &enter);
+    QDragMoveEvent move(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &move);
+    const bool accepted = move.isAccepted();
+    if (drop) {
+        QDropEvent dropEvent(QPointF(pos), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &dropEvent);
+    }
+    return accepted;
 }

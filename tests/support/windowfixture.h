@@ -10,6 +10,7 @@
 #include <memory>
 
 class QLineEdit;
+class QPoint;
 class QTreeWidgetItem;
 
 class WindowFixture
@@ -36,4 +37,8 @@ public:
     void close();
     // The in-place editor open on the current node, if any.
     QLineEdit *openEditor();
+    // Drags node `from` (it becomes the selected node, as pressing on it does) inside the
+    // tree to `pos` (a point of its viewport) and drops it there unless `drop` is false.
+    // Returns whether the tree accepted the drag there.
+    bool dragNode(int from, const QPoint &pos, bool drop = true);
 };

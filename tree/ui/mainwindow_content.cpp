@@ -266,7 +266,7 @@ bool TOrvaneF::finishTextSave(const ContentGuard::Result &result, GuardedText &t
     if (m_destroyed) {
         // The window is closing and the view goes with it: keep its text beside the file.
         const QString rescue = ContentGuard::besidePath(text.path(), QDateTime::currentDateTime());
-        const Sjis::Encoded own = GuardedText::bytesOf(view->toPlainText(), text.form());
+        const Sjis::Encoded own = GuardedText::bytesOf(view->toPlainText(), text.form(), text.hasBom());
         const QByteArray bytes = own.ok ? own.bytes : GuardedText::bytesOf(view->toPlainText(), GuardedText::Form::Utf8).bytes;
         QString error;
         if (DiskFile::writeAtomic(rescue, bytes, &error))

@@ -10,6 +10,7 @@
 #include "base/sjiscodec.h"
 #include "base/uiport.h"
 #include "formats/anicursor.h"
+#include "nodeops/leftovers.h"
 #include "tree/nodekind.h"
 #include "tree/nodepath.h"
 #include "tree/preorderkinds.h"
@@ -76,6 +77,11 @@ bool TOrvaneF::TreeWrite(const QTreeWidgetItem *renamed, const QString &newName)
     }
     if (m_treeDropsBytes && out.bytes == m_treeAsRead)
         return true; // untouched: the file keeps the bytes the tree cannot hold
+    return writeTreeFileBytes(out.bytes);
+}
+
+bool TOrvaneF::writeTreeFileBytes(const QByteArray &bytes)
+{
     // Another program may have changed the tree file since it was read or last written;
     // its version is not written over. A file deleted meanwhile is made again from the
     // tree on screen.
@@ -89,21 +95,21 @@ bool TOrvaneF::TreeWrite(const QTreeWidgetItem *renamed, const QString &newName)
         return false;
     }
     // Nothing to write: the file holds these very bytes already.
-    if (m_treeFileKnown && now.ok && now.bytes == m_treeFileBytes && out.bytes == m_treeFileBytes) {
+    if (m_treeFileKnown && now.ok && now.bytes == m_treeFileBytes && bytes == m_treeFileBytes) {
         m_treeWrittenAt = TreeView1->changeCount();
         return true;
     }
     if (m_treeDropsBytes && !keepOriginalTreeFile())
         return false;
     QString error;
-    if (!DiskFile::writeAtomic(TreeFileName, out.bytes, &error)) {
+    if (!DiskFile::writeAtomic(TreeFileName, bytes, &error)) {
         if (!m_quietTreeWrite)
             ui().reportError(error);
         return false;
     }
     if (m_treeFileKnown && !now.ok && !m_quietTreeWrite)
         ui().showMessage(QStringLiteral("Treeﾌｧｲﾙ %1 が削除されていたため、表示中のツリーで作り直しました。").arg(TreeFileName));
-    m_treeFileBytes = out.bytes;
+    m_treeFileBytes = bytes;
     m_treeFileKnown = true;
     m_treeWrittenAt = TreeView1->changeCount();
     return true;
@@ -209,6 +215,7 @@ bool TOrvaneF::OpenTree(const QString &path)
     TreeBusy = false;
     nodes = {};
     BaseDir = QFileInfo(path).absolutePath();
+    Leftovers::removeIn(BaseDir); // what a write of the tree file killed half way left beside it
     TreeReady = false;
     AddHistory(path);
     setWindowTitle(ProgName + QStringLiteral("：") + path);
