@@ -15,14 +15,16 @@ namespace {
 constexpr qint64 kTextPreviewBytes = 64 * 1024;
 
 // PDF pages are drawn by a module of their own (plugins/pdfpage), loaded at the first PDF
-// shown: beside the program, or in the build folder for a program run from there (tests).
+// shown: from the modules folder beside the program, or the build folder's for a program
+// run from there (tests).
 using PdfFirstPage = bool (*)(QIODevice *file, int w, int h, QImage *out);
 
 PdfFirstPage pdfModule()
 {
 #ifdef ORVANE_HAVE_POPPLER
     static const PdfFirstPage draw = []() -> PdfFirstPage {
-        const QStringList folders = {QCoreApplication::applicationDirPath(), QStringLiteral(ORVANE_MODULE_BUILD_DIR)};
+        const QStringList folders = {QCoreApplication::applicationDirPath() + QStringLiteral("/modules"),
+                                     QStringLiteral(ORVANE_MODULE_BUILD_DIR)};
         for (const QString &folder : folders) {
             QLibrary module(folder + QStringLiteral("/orvane_pdfpage"));
             if (auto draw = reinterpret_cast<PdfFirstPage>(module.resolve("orvanePdfFirstPage")))
