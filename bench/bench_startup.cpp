@@ -29,8 +29,6 @@
 #include <cstdio>
 #include <vector>
 
-extern char **environ;
-
 namespace {
 
 // Processor time of a process's main thread in ns, or -1 when it is gone.
@@ -52,16 +50,8 @@ qint64 mainThreadNs(pid_t pid)
 RunFigures startToIdle(const std::vector<QByteArray> &args)
 {
     RunFigures f;
-    std::vector<char *> argv;
-    for (const QByteArray &a : args)
-        argv.push_back(const_cast<char *>(a.constData()));
-    argv.push_back(nullptr);
-    std::vector<char *> envp;
-    for (char **e = environ; *e; ++e)
-        envp.push_back(*e);
-    QByteArray platform("QT_QPA_PLATFORM=offscreen");
-    envp.push_back(platform.data());
-    envp.push_back(nullptr);
+    const std::vector<QByteArray> env = {QByteArrayLiteral("QT_QPA_PLATFORM=offscreen")};
+    ExecArgs exec = execArgs(args, env);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -69,7 +59,7 @@ RunFigures startToIdle(const std::vector<QByteArray> &args)
     QElapsedTimer clock;
     clock.start();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, exec.argv[0], &actions, nullptr, exec.argv.data(), exec.envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return f;

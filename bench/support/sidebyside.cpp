@@ -16,6 +16,20 @@
 
 extern char **environ;
 
+ExecArgs execArgs(const std::vector<QByteArray> &args, const std::vector<QByteArray> &env)
+{
+    ExecArgs e;
+    for (const QByteArray &a : args)
+        e.argv.push_back(const_cast<char *>(a.constData()));
+    e.argv.push_back(nullptr);
+    for (char **v = environ; *v; ++v)
+        e.envp.push_back(*v);
+    for (const QByteArray &v : env)
+        e.envp.push_back(const_cast<char *>(v.constData()));
+    e.envp.push_back(nullptr);
+    return e;
+}
+
 RunFigures runProgram(const std::vector<QByteArray> &programArgs, const std::vector<QByteArray> &env,
                       const QByteArray &outFile, bool append)
 {
@@ -27,16 +41,7 @@ RunFigures runProgram(const std::vector<QByteArray> &programArgs, const std::vec
         + "/bench-peak-" + QByteArray::number(::getpid());
     std::vector<QByteArray> args = {"/usr/bin/time", "-f", "%M", "-o", peakFile};
     args.insert(args.end(), programArgs.begin(), programArgs.end());
-    std::vector<char *> argv;
-    for (const QByteArray &a : args)
-        argv.push_back(const_cast<char *>(a.constData()));
-    argv.push_back(nullptr);
-    std::vector<char *> envp;
-    for (char **e = environ; *e; ++e)
-        envp.push_back(*e);
-    for (const QByteArray &e : env)
-        envp.push_back(const_cast<char *>(e.constData()));
-    envp.push_back(nullptr);
+    ExecArgs exec = execArgs(args, env);
 
     int pipeFds[2] = {-1, -1};
     posix_spawn_file_actions_t actions;
@@ -53,7 +58,7 @@ RunFigures runProgram(const std::vector<QByteArray> &programArgs, const std::vec
     QElapsedTimer clock;
     clock.start();
     pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawnp(&pid, exec.argv[0], &actions, nullptr, exec.argv.data(), exec.envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (pipeFds[1] >= 0)
         ::close(pipeFds[1]);

@@ -29,6 +29,15 @@ struct RunFigures {
 RunFigures runProgram(const std::vector<QByteArray> &args, const std::vector<QByteArray> &env = {},
                       const QByteArray &outFile = {}, bool append = false);
 
+// Arguments and environment as the exec calls take them: the program's arguments, and
+// this process's environment with the extra entries ("NAME=value") after it. The byte
+// arrays given must outlive them.
+struct ExecArgs {
+    std::vector<char *> argv;
+    std::vector<char *> envp;
+};
+ExecArgs execArgs(const std::vector<QByteArray> &args, const std::vector<QByteArray> &env);
+
 struct Medians {
     double wallMs = 0;
     double cpuMs = 0;
