@@ -1,14 +1,15 @@
 #include "base/diskfile.h"
 
+#include "base/beneath.h"
 #include "base/filefaults.h"
 #include "base/sjiscodec.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -79,25 +80,29 @@ QString reason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-
 constexpr int TemporarySuffixLength = 6;
 
-// A new file beside the target, created by us alone: a hidden name that says whose it is
+// A new file in the folder, created by us alone: a hidden name that says whose it is
 // (".memo.txt.k3x9qa"), so one left by a kill is not listed and can be told apart
 // (isTemporaryName). It starts with the permissions a new file gets (0666 less the umask),
 // as the target would.
-int createTemporary(const QString &folder, const QString &fileName, QByteArray *name)
+int createTemporary(int folder, const QByteArray &fileName, QByteArray *name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString random = QString::number(QRandomGenerator::system()->bounded(quint32(2176782336u)), 36);
-        const QString candidate =
-            folder + QStringLiteral("/.") + fileName + u'.' + random.rightJustified(TemporarySuffixLength, u'0');
-        *name = QFile::encodeName(candidate);
-        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        *name = '.' + fileName + '.' + random.rightJustified(TemporarySuffixLength, u'0').toLatin1();
+        const int fd = ::openat(folder, name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
+}
+
+// The file already holds exactly these bytes.
+bool holds(const QString &path, const QByteArray &bytes)
+{
+    const ReadResult now = read(path);
+    return now.ok && now.bytes == bytes;
 }
 
 } // namespace
@@ -149,11 +154,10 @@ bool FlushBatch::active()
     return batchDepth > 0;
 }
 
-bool flushFolder(const QString &folder)
+namespace {
+
+bool fsyncFolder(int fd)
 {
-    if (FlushBatch::active())
-        return true; // the batch flushes it all at its end
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
@@ -163,19 +167,52 @@ bool flushFolder(const QString &folder)
     return ok;
 }
 
+} // namespace
+
+bool flushFolder(const QString &folder)
+{
+    if (FlushBatch::active())
+        return true; // the batch flushes it all at its end
+    return fsyncFolder(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+bool flushFolderAt(int folder)
+{
+    if (FlushBatch::active())
+        return true;
+    return fsyncFolder(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
 AtomicWriter::AtomicWriter(const QString &path) : m_path(path)
 {
-    const QFileInfo info(path);
-    // Write through a link to the file it names, never replace the link itself.
-    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
-    const QFileInfo targetInfo(target);
-    if (targetInfo.exists() && targetInfo.isDir()) {
+    // Written through a link to the file it names, never replacing the link itself; in a
+    // tree's folder only where that file is in the tree's folder too.
+    const Beneath::Place place = Beneath::resolve(path, Beneath::Last::Followed);
+    if (const Beneath::Refusal &refusal = place.refusal()) {
+        m_refusedOutside = refusal.kind == Beneath::Refusal::Outside;
+        fail(refusal.reason());
+        return;
+    }
+    if (!place.ok()) {
+        fail(reason(place.error()));
+        return;
+    }
+    // The folder reached, held open for the writer's steps.
+    m_folder = ::openat(place.folder(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (m_folder < 0) {
+        fail(reason(errno));
+        return;
+    }
+    m_name = place.name();
+    struct stat st;
+    const bool exists = ::fstatat(m_folder, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
         fail(QStringLiteral("フォルダーです"));
         return;
     }
     // Read-only means no write permission for the owner, also when running as root
     // (which the system itself would let write anything).
-    if (targetInfo.exists() && !(targetInfo.permissions() & QFileDevice::WriteOwner)) {
+    if (exists && !S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR)) {
         fail(QStringLiteral("読み取り専用です"));
         return;
     }
@@ -183,15 +220,12 @@ AtomicWriter::AtomicWriter(const QString &path) : m_path(path)
     // The new version goes to a temporary file that is forced to the disk before it takes
     // the target's name, and the folder is forced after the rename: killed or cut off at
     // any moment, the target is the previous version or the new one, never a part.
-    m_target = QFile::encodeName(target);
-    m_folder = targetInfo.absolutePath();
-    m_fd = createTemporary(m_folder, targetInfo.fileName(), &m_tmp);
+    m_fd = createTemporary(m_folder, m_name, &m_tmp);
     if (m_fd < 0) {
         fail(reason(errno));
         return;
     }
-    struct stat st;
-    if (targetInfo.exists() && ::stat(m_target.constData(), &st) == 0 && ::fchmod(m_fd, st.st_mode & 07777) != 0)
+    if (exists && !S_ISLNK(st.st_mode) && ::fchmod(m_fd, st.st_mode & 07777) != 0)
         abandon(errno);
 }
 
@@ -200,8 +234,10 @@ AtomicWriter::~AtomicWriter()
     if (m_fd >= 0)
         ::close(m_fd);
     if (!m_tmp.isEmpty())
-        ::unlink(m_tmp.constData());
+        ::unlinkat(m_folder, m_tmp.constData(), 0);
     dropPrevious();
+    if (m_folder >= 0)
+        ::close(m_folder);
 }
 
 bool AtomicWriter::fail(const QString &why)
@@ -217,7 +253,7 @@ bool AtomicWriter::abandon(int error)
         ::close(m_fd);
     m_fd = -1;
     if (!m_tmp.isEmpty())
-        ::unlink(m_tmp.constData());
+        ::unlinkat(m_folder, m_tmp.constData(), 0);
     m_tmp.clear();
     return fail(reason(error));
 }
@@ -226,7 +262,7 @@ bool AtomicWriter::copyCurrent()
 {
     if (m_fd < 0)
         return false;
-    const int in = ::open(m_target.constData(), O_RDONLY | O_CLOEXEC);
+    const int in = ::openat(m_folder, m_name.constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return errno == ENOENT ? true : abandon(errno); // no file yet: nothing to keep
     struct stat st;
@@ -305,9 +341,8 @@ bool AtomicWriter::finish()
         return abandon(errno);
     const int fd = std::exchange(m_fd, -1);
     if (::close(fd) != 0) {
-        m_fd = -1;
         const int why = errno;
-        ::unlink(m_tmp.constData());
+        ::unlinkat(m_folder, m_tmp.constData(), 0);
         m_tmp.clear();
         return fail(reason(why));
     }
@@ -321,12 +356,11 @@ bool AtomicWriter::commit(bool keepPrevious)
     if (keepPrevious) {
         // The present version stays reachable under a hidden name of its own (a second
         // link to it, not a copy) until the caller knows whether it is still wanted.
-        const QString fileName = QFileInfo(QFile::decodeName(m_target)).fileName();
-        m_hadPrevious = ::access(m_target.constData(), F_OK) == 0;
+        m_hadPrevious = ::faccessat(m_folder, m_name.constData(), F_OK, AT_SYMLINK_NOFOLLOW) == 0;
         for (int attempt = 0; m_hadPrevious && attempt < 100; ++attempt) {
             const QString random = QString::number(QRandomGenerator::system()->bounded(quint32(2176782336u)), 36);
-            m_previous = QFile::encodeName(m_folder + QStringLiteral("/.") + fileName + u'.' + random.rightJustified(TemporarySuffixLength, u'0'));
-            if (::link(m_target.constData(), m_previous.constData()) == 0)
+            m_previous = '.' + m_name + '.' + random.rightJustified(TemporarySuffixLength, u'0').toLatin1();
+            if (::linkat(m_folder, m_name.constData(), m_folder, m_previous.constData(), 0) == 0)
                 break;
             m_previous.clear();
             if (errno != EEXIST)
@@ -334,9 +368,10 @@ bool AtomicWriter::commit(bool keepPrevious)
         }
         m_keptPrevious = true;
     }
-    if (FileFaults::check(FileFaults::Operation::Rename) || ::rename(m_tmp.constData(), m_target.constData()) != 0) {
+    if (FileFaults::check(FileFaults::Operation::Rename)
+        || ::renameat(m_folder, m_tmp.constData(), m_folder, m_name.constData()) != 0) {
         const int why = errno;
-        ::unlink(m_tmp.constData());
+        ::unlinkat(m_folder, m_tmp.constData(), 0);
         m_tmp.clear();
         dropPrevious();
         return fail(reason(why));
@@ -346,7 +381,7 @@ bool AtomicWriter::commit(bool keepPrevious)
     // power cut cannot bring the previous version back. Should that flush fail, the file
     // already holds the whole new version: reporting a failure would make the caller keep
     // (and later take for someone else's change) what is in fact written.
-    flushFolder(m_folder);
+    flushFolderAt(m_folder);
     return true;
 }
 
@@ -357,12 +392,12 @@ bool AtomicWriter::restorePrevious()
     m_keptPrevious = false;
     bool ok;
     if (!m_hadPrevious)
-        ok = ::unlink(m_target.constData()) == 0; // there was no file before
+        ok = ::unlinkat(m_folder, m_name.constData(), 0) == 0; // there was no file before
     else
-        ok = !m_previous.isEmpty() && ::rename(m_previous.constData(), m_target.constData()) == 0;
+        ok = !m_previous.isEmpty() && ::renameat(m_folder, m_previous.constData(), m_folder, m_name.constData()) == 0;
     if (ok) {
         m_previous.clear();
-        flushFolder(m_folder);
+        flushFolderAt(m_folder);
     } else {
         fail(reason(m_previous.isEmpty() && m_hadPrevious ? EPERM : errno));
     }
@@ -372,7 +407,7 @@ bool AtomicWriter::restorePrevious()
 void AtomicWriter::dropPrevious()
 {
     if (!m_previous.isEmpty())
-        ::unlink(m_previous.constData());
+        ::unlinkat(m_folder, m_previous.constData(), 0);
     m_previous.clear();
     m_keptPrevious = false;
 }
@@ -380,6 +415,10 @@ void AtomicWriter::dropPrevious()
 bool writeAtomic(const QString &path, const QByteArray &bytes, QString *error)
 {
     AtomicWriter file(path);
+    // A file outside that holds these bytes already loses nothing by being left alone:
+    // a view shown through such a link and left unchanged is not an error.
+    if (file.refusedOutside() && holds(path, bytes))
+        return true;
     const bool ok = file.write(bytes.constData(), bytes.size()) && file.commit();
     if (!ok && error)
         *error = file.error();

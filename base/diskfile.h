@@ -2,7 +2,8 @@
 // Reading and writing whole files. Writes go to a temporary file beside the target, are
 // forced to the disk (file, then folder) and replace it only when complete, so a crash, a
 // kill, a power cut or a full disk leaves the previous file whole; an existing file keeps
-// its permissions, and a read-only one is refused.
+// its permissions, and a read-only one is refused. In an open tree's folder a write
+// never leaves that folder through a link (base/beneath.h).
 
 #include <QByteArray>
 #include <QString>
@@ -26,7 +27,11 @@ ReadResult read(const QString &path);
 // and a link named like a picture or a memo can point at either.
 bool openRegular(QFile &file, const QString &path, QString *error);
 
-// Writes the bytes; false with a sentence naming the file in *error on failure.
+// Writes the bytes; false with a sentence naming the file in *error on failure. A link is
+// written through to the file it names; below the open tree's folder only when that
+// file is in the tree's folder too, and never when it names nothing (the sentence then
+// names the link). A file outside that already holds these bytes is left as it is and
+// counts as written.
 bool writeAtomic(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // A new version of a file made piece by piece, for output too large to hold at once:
@@ -43,6 +48,8 @@ public:
 
     // False (error() says why) once a step has failed; every later step then fails too.
     bool ok() const { return m_error.isEmpty(); }
+    // Refused because a link on the way leads out of the open tree's folder.
+    bool refusedOutside() const { return m_refusedOutside; }
     QString error() const { return m_error; }
     // Starts the new version with the bytes the file holds now (nothing when there is no
     // file), shared with it or copied inside the kernel where the file system can, never
@@ -66,8 +73,9 @@ private:
 
     QString m_path;
     QString m_error;
-    QByteArray m_target; // the file written (a link's target)
-    QString m_folder;
+    bool m_refusedOutside = false;
+    int m_folder = -1;   // the folder the file is written in (a link's target's)
+    QByteArray m_name;   // the file's name in it
     QByteArray m_tmp;    // the temporary file while it is not in place
     int m_fd = -1;
     qsizetype m_written = 0;
@@ -81,8 +89,10 @@ private:
 // the target's name. A write killed half way leaves such a file beside its target.
 bool isTemporaryName(const QString &name, QString *target = nullptr);
 
-// Forces a folder's entries (a rename or a new file in it) to the disk.
+// Forces a folder's entries (a rename or a new file in it) to the disk: by its path, or
+// through a descriptor of it (one opened with O_PATH will do).
 bool flushFolder(const QString &folder);
+bool flushFolderAt(int folder);
 // While one of these lives (on this thread), single copies skip their own flushes; the
 // outermost one flushes the whole file system of `folder` at its end instead. Copying a
 // folder of many files is then one flush, not one per file, and everything is on the

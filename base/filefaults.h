@@ -1,7 +1,8 @@
 #pragma once
 // A seam for tests in the file layer: a test arms a failure for the next step of one kind
 // (writing, flushing, renaming, copying, making a folder, deleting), and the step then
-// fails with that error as the disk would have made it fail. Every whole-file write
+// fails with that error as the disk would have made it fail; or a copy that goes wrong
+// without failing. Every whole-file write
 // (DiskFile) and every step of the utility library (FsEntry) asks here first, so a write
 // added anywhere through them is covered without further work.
 //
@@ -18,8 +19,12 @@ enum class Operation {
     Copy,   // copying a file
     MakeFolder,
     Delete, // deleting a file or an empty folder
+    // Not a failure: the next piece of a file copy reaches the copy with its first byte
+    // changed, as a disk that gets a copy wrong without a word; for the checks that
+    // compare a copy with its source.
+    CorruptCopy,
 };
-inline constexpr int OperationCount = 6;
+inline constexpr int OperationCount = 7;
 
 // The next step of this kind fails with `error` (an errno value such as ENOSPC, EACCES,
 // EIO). `after` steps of the kind succeed first. Arming again replaces the earlier one.

@@ -1,5 +1,6 @@
 #include "base/globals.h"
 
+#include "base/beneath.h"
 #include "base/programfiles.h"
 
 #include <QFileInfo>
@@ -28,6 +29,7 @@ void GlobalInit(const QString &executablePath)
     ProgName = exe.completeBaseName().toUpper();
     ExeDir = exe.absolutePath();
     BaseDir = ExeDir;
+    Beneath::setRoot({}); // no tree is open yet
     IniFileName = ProgramFiles::readPath(ProgName + QStringLiteral(".Ini"));
     TreeFileName.clear();
     MemoExtList.clear();

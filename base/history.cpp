@@ -1,5 +1,6 @@
 #include "base/history.h"
 
+#include "base/beneath.h"
 #include "base/diskfile.h"
 #include "base/sjiscodec.h"
 
@@ -69,6 +70,7 @@ bool save(const QString &file, const QStringList &items, QString *error)
             dropped.append(item);
     }
     QString writeError;
+    const Beneath::Unconfined programFile; // the program's own file, not a node's
     const bool written = DiskFile::writeText(file, Sjis::joinLinesCrLf(lines), &writeError);
     if (error) {
         error->clear();

@@ -1,5 +1,6 @@
 #include "base/inifile.h"
 
+#include "base/beneath.h"
 #include "base/diskfile.h"
 #include "base/sjiscodec.h"
 
@@ -422,6 +423,8 @@ bool IniFile::save(QString *error)
             *error = QStringLiteral("ファイル %1 を読めないため、書き換えません。").arg(m_path);
         return false;
     }
+    // The program's own settings, not a node's file: written as named, wherever a tree is.
+    const Beneath::Unconfined programFile;
     if (!DiskFile::writeAtomic(m_path, bytes(), error))
         return false;
     m_modified = false;

@@ -1,5 +1,6 @@
 #include "export/bulkexportsettings.h"
 
+#include "base/beneath.h"
 #include "base/diskfile.h"
 #include "base/inifile.h"
 
@@ -23,6 +24,7 @@ bool store(IniFile &ini, const QString &writePath, QString *error)
 {
     if (!ini.isModified())
         return true;
+    const Beneath::Unconfined programFile; // the program's own file, not a node's
     if (writePath == ini.path())
         return ini.save(error);
     // A file that is there but could not be read would lose every other line.

@@ -57,11 +57,9 @@ struct Raw {
     FsEntry::Type type;
 };
 
-// Reads the folder in file-system order; false when it cannot be opened.
-bool readFolder(const QString &folder, QList<Raw> *out)
+// Reads an opened folder in file-system order (the listing takes the descriptor over).
+bool readFolder(DIR *dir, QList<Raw> *out)
 {
-    const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
-    DIR *dir = ::opendir(path.constData());
     if (!dir)
         return false;
     const int fd = ::dirfd(dir);
@@ -82,6 +80,27 @@ bool readFolder(const QString &folder, QList<Raw> *out)
     }
     ::closedir(dir);
     return true;
+}
+
+// Reads the folder in file-system order; false when it cannot be opened.
+bool readFolder(const QString &folder, QList<Raw> *out)
+{
+    const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    return readFolder(::opendir(path.constData()), out);
+}
+
+// Reads the folder a descriptor names, from its start, leaving the descriptor open.
+bool readFolder(int folder, QList<Raw> *out)
+{
+    const int own = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0)
+        return false;
+    DIR *dir = ::fdopendir(own);
+    if (!dir) {
+        ::close(own);
+        return false;
+    }
+    return readFolder(dir, out);
 }
 
 bool isDotEntry(const QString &name)
@@ -107,11 +126,12 @@ bool matches(const QString &name, const QString &pattern)
     return globFolded(name, pattern);
 }
 
-Result search(const QString &folder, const QString &pattern, Want want)
+namespace {
+
+Result searchRaw(bool read, const QList<Raw> &raw, const QString &pattern, Want want)
 {
     Result result;
-    QList<Raw> raw;
-    if (!readFolder(folder, &raw))
+    if (!read)
         return result; // NoFolder
     bool met = false;
     for (const Raw &r : raw) {
@@ -131,6 +151,22 @@ Result search(const QString &folder, const QString &pattern, Want want)
     }
     result.status = met ? Done : NoMatch;
     return result;
+}
+
+} // namespace
+
+Result search(const QString &folder, const QString &pattern, Want want)
+{
+    QList<Raw> raw;
+    const bool read = readFolder(folder, &raw);
+    return searchRaw(read, raw, pattern, want);
+}
+
+Result search(int folder, const QString &pattern, Want want)
+{
+    QList<Raw> raw;
+    const bool read = readFolder(folder, &raw);
+    return searchRaw(read, raw, pattern, want);
 }
 
 std::optional<Entry> firstMatch(const QString &folder, const QString &pattern)

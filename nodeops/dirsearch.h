@@ -45,6 +45,8 @@ bool matches(const QString &name, const QString &pattern);
 
 // Searches `folder` ("" is the current folder) for entries whose names match `pattern`.
 Result search(const QString &folder, const QString &pattern, Want want);
+// The same in a folder already open (a descriptor; O_PATH will do), which stays open.
+Result search(int folder, const QString &pattern, Want want);
 
 // The first entry, in file-system order, whose name matches: hidden, system and folder
 // entries included ("." and ".." are not). `folder` is true only for a real folder.

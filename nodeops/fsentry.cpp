@@ -1,9 +1,11 @@
 #include "nodeops/fsentry.h"
 
+#include "base/beneath.h"
 #include "base/diskfile.h"
 #include "base/filefaults.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -26,6 +28,17 @@ bool lstatOf(const QString &path, struct stat *st)
     return !path.isEmpty() && ::lstat(fs(path).constData(), st) == 0;
 }
 
+Type typeOf(const struct stat &st)
+{
+    if (S_ISDIR(st.st_mode))
+        return Type::Folder;
+    if (S_ISLNK(st.st_mode))
+        return Type::Link;
+    if (S_ISREG(st.st_mode))
+        return Type::File;
+    return Type::Special;
+}
+
 // A file that may be replaced or deleted: nothing there, a link, or a file with its
 // owner write bit set.
 bool replaceable(const struct stat &st)
@@ -45,6 +58,9 @@ bool copyContent(int in, int out)
                 continue;
             return false;
         }
+        // A copy the disk got wrong without a word, for the tests of the checks after a copy.
+        if (FileFaults::check(FileFaults::Operation::CorruptCopy))
+            buffer[0] = char(buffer[0] ^ 0x01);
         if (!DiskFile::writeAll(out, buffer, n))
             return false;
     }
@@ -52,11 +68,12 @@ bool copyContent(int in, int out)
 
 const QLatin1String CopyTemporaryPrefix(".orvane-copy-");
 
-// A temporary name beside `to` that listings never show (it starts with "."); mkstemp
-// puts six letters or digits in place of the X's.
-QByteArray temporaryBeside(const QString &to)
+// A temporary name that listings never show (it starts with "."); isCopyTemporaryName
+// knows it again.
+QByteArray temporaryName()
 {
-    return fs(join(parentOf(to), CopyTemporaryPrefix + QStringLiteral("XXXXXX")));
+    const QString random = QString::number(QRandomGenerator::system()->bounded(quint32(2176782336u)), 36);
+    return QByteArray(CopyTemporaryPrefix.data(), CopyTemporaryPrefix.size()) + random.rightJustified(6, u'0').toLatin1();
 }
 
 std::function<void(const QString &)> &beforeCopyTakesItsName()
@@ -65,58 +82,73 @@ std::function<void(const QString &)> &beforeCopyTakesItsName()
     return hook;
 }
 
-// Gives the finished copy its name. Without replacing, a file that appeared at `to`
+// Gives the finished copy its name. Without replacing, a file that appeared at the name
 // while the copy was made stays and the copy fails.
-bool takeName(const QByteArray &tmp, const QString &to, Finish finish)
+bool takeName(int folder, const QByteArray &tmp, const QByteArray &name, const QString &path, Finish finish)
 {
     if (const auto &hook = beforeCopyTakesItsName())
-        hook(to);
-    const QByteArray target = fs(to);
+        hook(path);
     if (finish == Finish::Replace)
-        return ::rename(tmp.constData(), target.constData()) == 0;
-    if (::renameat2(AT_FDCWD, tmp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return ::renameat(folder, tmp.constData(), folder, name.constData()) == 0;
+    if (::renameat2(folder, tmp.constData(), folder, name.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     // A file system without the no-replace flag: a second link fails where anything is.
-    if (::link(tmp.constData(), target.constData()) != 0)
+    if (::linkat(folder, tmp.constData(), folder, name.constData(), 0) != 0)
         return false;
-    ::unlink(tmp.constData());
+    ::unlinkat(folder, tmp.constData(), 0);
     return true;
 }
 
-bool copyLink(const QString &from, const QString &to, Finish finish)
+void removeTemporary(int folder, const QByteArray &tmp)
+{
+    const int saved = errno;
+    ::unlinkat(folder, tmp.constData(), 0);
+    errno = saved;
+}
+
+bool copyLink(int fromFolder, const QByteArray &fromName, int toFolder, const QByteArray &toName,
+              const QString &toPath, Finish finish)
 {
     QByteArray target(4096, '\0');
-    const ssize_t n = ::readlink(fs(from).constData(), target.data(), size_t(target.size()));
+    const ssize_t n = ::readlinkat(fromFolder, fromName.constData(), target.data(), size_t(target.size()));
     if (n < 0 || n >= target.size())
         return false;
     target.truncate(n);
-    // Reserve a unique name, then put the link there.
-    QByteArray tmp = temporaryBeside(to);
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    ::unlink(tmp.constData());
-    if (::symlink(target.constData(), tmp.constData()) != 0)
-        return false;
-    if (!takeName(tmp, to, finish)) {
-        ::unlink(tmp.constData());
+    QByteArray tmp;
+    for (int attempt = 0;; ++attempt) {
+        tmp = temporaryName();
+        if (::symlinkat(target.constData(), toFolder, tmp.constData()) == 0)
+            break;
+        if (errno != EEXIST || attempt == 100)
+            return false;
+    }
+    if (!takeName(toFolder, tmp, toName, toPath, finish)) {
+        removeTemporary(toFolder, tmp);
         return false;
     }
     return true;
 }
 
-bool copyRegular(const QString &from, const struct stat &src, const QString &to, Finish finish)
+bool copyRegular(int fromFolder, const QByteArray &fromName, const struct stat &src, int toFolder,
+                 const QByteArray &toName, const QString &toPath, Finish finish)
 {
-    const int in = ::open(fs(from).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int in = ::openat(fromFolder, fromName.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (in < 0)
         return false;
-    QByteArray tmp = temporaryBeside(to);
-    const int out = ::mkstemp(tmp.data());
+    QByteArray tmp;
+    int out = -1;
+    for (int attempt = 0; out < 0 && attempt < 100; ++attempt) {
+        tmp = temporaryName();
+        out = ::openat(toFolder, tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (out < 0 && errno != EEXIST)
+            break;
+    }
     if (out < 0) {
+        const int saved = errno;
         ::close(in);
+        errno = saved;
         return false;
     }
     bool ok = copyContent(in, out);
@@ -129,14 +161,31 @@ bool copyRegular(const QString &from, const struct stat &src, const QString &to,
          && (DiskFile::FlushBatch::active() || ::fsync(out) == 0);
     ok = (::close(out) == 0) && ok;
     ::close(in);
-    if (ok && !FileFaults::check(FileFaults::Operation::Rename) && takeName(tmp, to, finish)) {
-        DiskFile::flushFolder(parentOf(to)); // the copy is whole and in place either way
+    if (ok && !FileFaults::check(FileFaults::Operation::Rename) && takeName(toFolder, tmp, toName, toPath, finish)) {
+        DiskFile::flushFolderAt(toFolder); // the copy is whole and in place either way
         return true;
     }
-    const int saved = errno;
-    ::unlink(tmp.constData());
-    errno = saved;
+    removeTemporary(toFolder, tmp);
     return false;
+}
+
+// The place of a step that changes the disk; a refusal is told here.
+bool placeOf(const QString &path, Beneath::Place *place)
+{
+    if (path.isEmpty()) {
+        errno = ENOENT;
+        return false;
+    }
+    *place = Beneath::resolve(path);
+    if (place->refusal()) {
+        Beneath::tell(place->refusal());
+        return false;
+    }
+    if (!place->ok()) {
+        errno = place->error();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -144,15 +193,7 @@ bool copyRegular(const QString &from, const struct stat &src, const QString &to,
 Type typeAt(const QString &path)
 {
     struct stat st;
-    if (!lstatOf(path, &st))
-        return Type::None;
-    if (S_ISDIR(st.st_mode))
-        return Type::Folder;
-    if (S_ISLNK(st.st_mode))
-        return Type::Link;
-    if (S_ISREG(st.st_mode))
-        return Type::File;
-    return Type::Special;
+    return lstatOf(path, &st) ? typeOf(st) : Type::None;
 }
 
 bool isFolder(const QString &path)
@@ -194,12 +235,8 @@ bool isReadOnly(const QString &path)
 
 bool makeWritable(const QString &path)
 {
-    struct stat st;
-    if (!lstatOf(path, &st))
-        return false;
-    if (S_ISLNK(st.st_mode) || (st.st_mode & S_IWUSR))
-        return true;
-    return ::chmod(fs(path).constData(), (st.st_mode & 07777) | S_IWUSR) == 0;
+    Beneath::Place place;
+    return placeOf(path, &place) && At::makeWritable(place.folder(), place.name());
 }
 
 bool allowsChanges(const QString &folder)
@@ -215,18 +252,18 @@ bool allowsChanges(const QString &folder)
 
 bool copyFile(const QString &from, const QString &to, Finish finish)
 {
-    struct stat src;
-    if (!lstatOf(from, &src) || !(S_ISREG(src.st_mode) || S_ISLNK(src.st_mode)))
+    // The source is only read: as named.
+    const int fromFolder = ::open(fs(parentOf(from)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fromFolder < 0)
         return false;
-    struct stat dst;
-    if (lstatOf(to, &dst)
-        && (finish == Finish::NoReplace || !(S_ISREG(dst.st_mode) || S_ISLNK(dst.st_mode)) || !replaceable(dst)))
-        return false;
-    if (!allowsChanges(parentOf(to)))
-        return false;
-    if (FileFaults::check(FileFaults::Operation::Copy))
-        return false;
-    return S_ISLNK(src.st_mode) ? copyLink(from, to, finish) : copyRegular(from, src, to, finish);
+    Beneath::Place place;
+    const bool copied = placeOf(to, &place)
+                        && At::copyFile(fromFolder, fs(from.mid(from.lastIndexOf(u'/') + 1)), place.folder(),
+                                        place.name(), to, finish);
+    const int saved = errno;
+    ::close(fromFolder);
+    errno = saved;
+    return copied;
 }
 
 bool isCopyTemporaryName(const QString &name)
@@ -248,56 +285,27 @@ void setBeforeCopyTakesItsName(std::function<void(const QString &to)> hook)
 
 bool removeFile(const QString &path)
 {
-    struct stat st;
-    if (!lstatOf(path, &st) || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) || !replaceable(st))
-        return false;
-    if (!allowsChanges(parentOf(path)))
-        return false;
-    if (FileFaults::check(FileFaults::Operation::Delete))
-        return false;
-    return ::unlink(fs(path).constData()) == 0;
+    Beneath::Place place;
+    return placeOf(path, &place) && At::removeFile(place.folder(), place.name());
 }
 
 bool makeFolder(const QString &path)
 {
-    if (path.isEmpty() || !allowsChanges(parentOf(path)))
-        return false;
-    if (FileFaults::check(FileFaults::Operation::MakeFolder))
-        return false;
-    return ::mkdir(fs(path).constData(), 0777) == 0;
+    Beneath::Place place;
+    return placeOf(path, &place) && At::makeFolder(place.folder(), place.name());
 }
 
 bool removeFolder(const QString &path)
 {
-    if (typeAt(path) != Type::Folder || !allowsChanges(parentOf(path)))
-        return false;
-    if (FileFaults::check(FileFaults::Operation::Delete))
-        return false;
-    return ::rmdir(fs(path).constData()) == 0;
+    Beneath::Place place;
+    return placeOf(path, &place) && At::removeFolder(place.folder(), place.name());
 }
 
 bool renameEntry(const QString &from, const QString &to)
 {
-    if (typeAt(from) == Type::None || to.isEmpty())
-        return false;
-    if (!allowsChanges(parentOf(from)) || !allowsChanges(parentOf(to)))
-        return false;
-    if (FileFaults::check(FileFaults::Operation::Rename))
-        return false;
-    const QByteArray a = fs(from);
-    const QByteArray b = fs(to);
-    bool renamed = ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0;
-    if (!renamed) {
-        if (errno != EINVAL && errno != ENOSYS)
-            return false;
-        // A file system without the no-replace flag: check, then rename.
-        if (typeAt(to) != Type::None)
-            return false;
-        renamed = ::rename(a.constData(), b.constData()) == 0;
-    }
-    if (renamed)
-        DiskFile::flushFolder(parentOf(to)); // the new name survives a power cut
-    return renamed;
+    Beneath::Place source, target;
+    return placeOf(from, &source) && placeOf(to, &target)
+           && At::rename(source.folder(), source.name(), target.folder(), target.name());
 }
 
 bool createEmpty(const QString &path, QString *why)
@@ -309,15 +317,135 @@ bool createEmpty(const QString &path, QString *why)
     };
     if (path.isEmpty())
         return fail(QStringLiteral("パスが空です"));
-    if (!allowsChanges(parentOf(path)))
+    const Beneath::Place place = Beneath::resolve(path);
+    if (place.refusal()) {
+        Beneath::tell(place.refusal());
+        return fail(place.refusal().reason());
+    }
+    if (!place.ok())
+        return fail(QString::fromLocal8Bit(std::strerror(place.error())));
+    if (!At::allowsChanges(place.folder()))
         return fail(QStringLiteral("フォルダーが読み取り専用です"));
     if (FileFaults::check(FileFaults::Operation::Write))
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    const int fd = ::open(fs(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::openat(place.folder(), place.name().constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     ::close(fd);
     return true;
 }
+
+namespace At {
+
+Type typeAt(int folder, const QByteArray &name)
+{
+    struct stat st;
+    if (name.isEmpty() || ::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return Type::None;
+    return typeOf(st);
+}
+
+bool allowsChanges(int folder)
+{
+    struct stat st;
+    if (::fstat(folder, &st) != 0)
+        return false;
+    if (st.st_mode & S_IWUSR)
+        return true;
+    errno = EACCES; // refused as the system would refuse it to anyone but the superuser
+    return false;
+}
+
+bool makeWritable(int folder, const QByteArray &name)
+{
+    struct stat st;
+    if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (S_ISLNK(st.st_mode) || (st.st_mode & S_IWUSR))
+        return true;
+    return ::fchmodat(folder, name.constData(), (st.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool removeFile(int folder, const QByteArray &name)
+{
+    struct stat st;
+    if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
+        || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) || !replaceable(st))
+        return false;
+    if (!allowsChanges(folder))
+        return false;
+    if (FileFaults::check(FileFaults::Operation::Delete))
+        return false;
+    return ::unlinkat(folder, name.constData(), 0) == 0;
+}
+
+bool makeFolder(int folder, const QByteArray &name)
+{
+    if (!allowsChanges(folder))
+        return false;
+    if (FileFaults::check(FileFaults::Operation::MakeFolder))
+        return false;
+    return ::mkdirat(folder, name.constData(), 0777) == 0;
+}
+
+bool removeFolder(int folder, const QByteArray &name)
+{
+    if (typeAt(folder, name) != Type::Folder || !allowsChanges(folder))
+        return false;
+    if (FileFaults::check(FileFaults::Operation::Delete))
+        return false;
+    return ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0;
+}
+
+bool rename(int fromFolder, const QByteArray &fromName, int toFolder, const QByteArray &toName)
+{
+    if (typeAt(fromFolder, fromName) == Type::None || toName.isEmpty())
+        return false;
+    if (!allowsChanges(fromFolder) || !allowsChanges(toFolder))
+        return false;
+    if (FileFaults::check(FileFaults::Operation::Rename))
+        return false;
+    bool renamed = ::renameat2(fromFolder, fromName.constData(), toFolder, toName.constData(), RENAME_NOREPLACE) == 0;
+    if (!renamed) {
+        if (errno != EINVAL && errno != ENOSYS)
+            return false;
+        // A file system without the no-replace flag: check, then rename.
+        if (typeAt(toFolder, toName) != Type::None)
+            return false;
+        renamed = ::renameat(fromFolder, fromName.constData(), toFolder, toName.constData()) == 0;
+    }
+    if (renamed)
+        DiskFile::flushFolderAt(toFolder); // the new name survives a power cut
+    return renamed;
+}
+
+bool copyFile(int fromFolder, const QByteArray &fromName, int toFolder, const QByteArray &toName,
+              const QString &toPath, Finish finish)
+{
+    struct stat src;
+    if (::fstatat(fromFolder, fromName.constData(), &src, AT_SYMLINK_NOFOLLOW) != 0
+        || !(S_ISREG(src.st_mode) || S_ISLNK(src.st_mode)))
+        return false;
+    struct stat dst;
+    if (::fstatat(toFolder, toName.constData(), &dst, AT_SYMLINK_NOFOLLOW) == 0
+        && (finish == Finish::NoReplace || !(S_ISREG(dst.st_mode) || S_ISLNK(dst.st_mode)) || !replaceable(dst))) {
+        errno = EEXIST;
+        return false;
+    }
+    if (!allowsChanges(toFolder))
+        return false;
+    if (FileFaults::check(FileFaults::Operation::Copy))
+        return false;
+    return S_ISLNK(src.st_mode) ? copyLink(fromFolder, fromName, toFolder, toName, toPath, finish)
+                                : copyRegular(fromFolder, fromName, src, toFolder, toName, toPath, finish);
+}
+
+int openFolder(int folder, const QByteArray &name, bool readable)
+{
+    return ::openat(folder, name.constData(), (readable ? O_RDONLY : O_PATH) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+} // namespace At
 
 } // namespace FsEntry

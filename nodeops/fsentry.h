@@ -9,8 +9,12 @@
 //   deleted until it is made writable (owner write bit set);
 // - a folder whose owner write bit is clear keeps its entries: nothing is created,
 //   deleted or renamed in it.
+// Every step that changes the disk finds its folder through Beneath::resolve, so in an
+// open tree's folder it never acts outside that folder through a link; a step refused so
+// is told to the user (Beneath::tell) and fails with errno EXDEV.
 // Paths are file-system paths ("/").
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -44,7 +48,7 @@ enum class Finish { Replace, NoReplace };
 
 // Copies a file, or a link as a link, onto `to` through a temporary file beside it, so
 // `to` is never left half-written. The copy keeps the source's permissions and
-// modification time.
+// modification time. The source is read as named.
 bool copyFile(const QString &from, const QString &to, Finish finish = Finish::Replace);
 // True when `name` has the form of the temporary file a copy is made in before it takes
 // its name (".orvane-copy-" and six letters or digits). A copy killed half way leaves one.
@@ -62,5 +66,24 @@ bool removeFolder(const QString &path);
 bool renameEntry(const QString &from, const QString &to);
 // Creates an empty file; fails when anything is at the path. *why gets the reason.
 bool createEmpty(const QString &path, QString *why = nullptr);
+
+// The same steps on an entry of a folder already open (a descriptor, O_PATH will do):
+// the walks over whole folders go from folder to folder by descriptor, never by path, so
+// that a folder swapped for a link while they run cannot send them elsewhere. `path` is
+// only for messages and the test hooks.
+namespace At {
+Type typeAt(int folder, const QByteArray &name);
+bool allowsChanges(int folder);
+bool makeWritable(int folder, const QByteArray &name);
+bool removeFile(int folder, const QByteArray &name);
+bool makeFolder(int folder, const QByteArray &name);
+bool removeFolder(int folder, const QByteArray &name);
+bool rename(int fromFolder, const QByteArray &fromName, int toFolder, const QByteArray &toName);
+bool copyFile(int fromFolder, const QByteArray &fromName, int toFolder, const QByteArray &toName,
+              const QString &toPath, Finish finish = Finish::Replace);
+// Opens a real folder of the folder, never through a link: readable (for a listing),
+// or O_PATH (for steps in it). -1 when it is not a real folder now.
+int openFolder(int folder, const QByteArray &name, bool readable);
+} // namespace At
 
 } // namespace FsEntry

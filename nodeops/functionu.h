@@ -6,7 +6,11 @@
 // only test the code and never report the same failure twice.
 //
 // Codes: 0 done, 1 refused, 2 or 3 a nested step failed, 9 argument not in the required
-// form, -1 a file could not be deleted. Search statuses: 2 no name matches, 3 no such
+// form, -1 a file could not be deleted.
+//
+// In an open tree's folder no routine changes anything outside it through a link
+// (base/beneath.h): such a step is refused with a message naming the link, and the
+// routine returns its refusal (1, or false) without a second message. Search statuses: 2 no name matches, 3 no such
 // folder, 18 the search ran through the folder.
 //
 // Paths are file-system paths with "/" (stored folder paths keep "\" and are turned into
@@ -15,11 +19,14 @@
 // wildcards, drive root and kind, version resource) is written down in
 // docs/platform-mapping.md; nodeops/dirsearch.h and nodeops/fsentry.h hold the rules.
 
+#include "nodeops/fsentry.h"
 #include "tree/nodekind.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 enum FunctionUCode : int {
     FuDone = 0,
@@ -133,4 +140,14 @@ QString FileVerGet(const QString &path);
 namespace FunctionUDetail {
 int patCopy(const QString &source, const QString &destination, bool literal);
 int patDel(const QString &pattern, bool literal);
+// One file of an open folder (a descriptor) copied into another, or deleted, the way
+// PatCopy and PatDel take each file: a read-only destination (when it may be replaced)
+// or file is made writable and tried once more. The walks of XCopy and XDel use these.
+bool copyOneAt(int fromFolder, const QByteArray &fromName, int toFolder, const QByteArray &toName,
+               const QString &toPath, FsEntry::Finish finish);
+bool deleteOneAt(int folder, const QByteArray &name);
+// For tests: runs in XCopy and XDel after each folder has been listed and before its
+// entries are taken, so that a test can change the folder in that moment (swap a
+// sub-folder for a link). An empty function removes it.
+void setAfterFolderListed(std::function<void(const QString &folder)> hook);
 } // namespace FunctionUDetail

@@ -2,11 +2,17 @@
 
 #include "nodeops/functionu.h"
 
+#include "base/beneath.h"
 #include "base/uiport.h"
 #include "nodeops/dirsearch.h"
 #include "nodeops/fsentry.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +49,24 @@ QStringList filesFor(const QString &folder, const QString &name, bool literal)
 
 } // namespace
 
+bool FunctionUDetail::copyOneAt(int fromFolder, const QByteArray &fromName, int toFolder, const QByteArray &toName,
+                                const QString &toPath, FsEntry::Finish finish)
+{
+    if (FsEntry::At::copyFile(fromFolder, fromName, toFolder, toName, toPath, finish))
+        return true;
+    // A read-only destination: make it writable and try once more.
+    return finish == FsEntry::Finish::Replace && FsEntry::At::makeWritable(toFolder, toName)
+           && FsEntry::At::copyFile(fromFolder, fromName, toFolder, toName, toPath, finish);
+}
+
+bool FunctionUDetail::deleteOneAt(int folder, const QByteArray &name)
+{
+    if (FsEntry::At::removeFile(folder, name))
+        return true;
+    // A read-only file: make it writable and delete once more.
+    return FsEntry::At::makeWritable(folder, name) && FsEntry::At::removeFile(folder, name);
+}
+
 bool FExist(const QString &path)
 {
     const QString name = DirSearch::namePart(path);
@@ -64,8 +88,11 @@ bool FNewEmpty(const QString &path)
         return true;
     }
     QString why;
+    const Beneath::Watch watch;
     if (FsEntry::createEmpty(path, &why))
         return true;
+    if (watch.refused())
+        return false; // told where it was refused
     ui().reportError(QStringLiteral("ファイル %1 を作成できません。(%2)").arg(path, why));
     return false;
 }
@@ -88,7 +115,10 @@ int FileCopyChk(const QString &source, const QString &destination)
     // change to the copy never reaches the original.
     const QString real = QFileInfo(source).canonicalFilePath();
     // The copy never replaces a file that appears at the destination while it is made.
+    const Beneath::Watch watch;
     if (!FsEntry::copyFile(real.isEmpty() ? source : real, destination, FsEntry::Finish::NoReplace)) {
+        if (watch.refused())
+            return FuRefused; // told where it was refused
         ui().showMessage(QStringLiteral("ﾌｧｲﾙのCopyに失敗 [") + source + QStringLiteral("]->[") + destination
                          + u']');
         return FuRefused;
@@ -115,16 +145,31 @@ int FunctionUDetail::patCopy(const QString &source, const QString &destination, 
             return FuRefused;
         }
     }
+    const QStringList names = filesFor(srcDir, srcName, literal);
+    if (names.isEmpty())
+        return FuDone;
+    // The sources are only read: their folder as named.
+    const int from = ::open(QFile::encodeName(srcDir.isEmpty() ? QStringLiteral(".") : srcDir).constData(),
+                            O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (from < 0)
+        return FuRefused;
     int result = FuDone;
-    for (const QString &name : filesFor(srcDir, srcName, literal)) {
-        const QString from = FsEntry::join(srcDir, name);
+    for (const QString &name : names) {
         const QString to = FsEntry::join(dstDir, name);
-        if (FsEntry::copyFile(from, to))
-            continue;
-        // A read-only destination: make it writable and try once more.
-        if (!(FsEntry::makeWritable(to) && FsEntry::copyFile(from, to)))
+        const Beneath::Place place = Beneath::resolve(to);
+        if (place.refusal()) {
+            Beneath::tell(place.refusal());
+            result = FuRefused;
+            break;
+        }
+        // A name taken literally was checked free above, and the copy never takes it over
+        // from something that appears there meanwhile; a pattern copies over what is there.
+        if (!place.ok()
+            || !copyOneAt(from, QFile::encodeName(name), place.folder(), place.name(), to,
+                          literal ? FsEntry::Finish::NoReplace : FsEntry::Finish::Replace))
             result = FuRefused;
     }
+    ::close(from);
     return result;
 }
 
@@ -142,11 +187,13 @@ int FunctionUDetail::patDel(const QString &pattern, bool literal)
         return FuRefused;
     }
     for (const QString &found : filesFor(dir, name, literal)) {
-        const QString path = FsEntry::join(dir, found);
-        if (FsEntry::removeFile(path))
-            continue;
-        // A read-only file: make it writable and delete once more; stop at the first failure.
-        if (!(FsEntry::makeWritable(path) && FsEntry::removeFile(path)))
+        const Beneath::Place place = Beneath::resolve(FsEntry::join(dir, found));
+        if (place.refusal()) {
+            Beneath::tell(place.refusal());
+            return FuRefused;
+        }
+        // Stop at the first file that cannot be deleted.
+        if (!place.ok() || !deleteOneAt(place.folder(), place.name()))
             return FuNotDeleted;
     }
     return FuDone;
@@ -187,8 +234,11 @@ bool ReName(const QString &oldPath, const QString &newPath)
         ui().showMessage(QStringLiteral("ReName = ") + newPath + QStringLiteral(" は､既にあります"));
         return false;
     }
+    const Beneath::Watch watch;
     if (FsEntry::renameEntry(oldPath, newPath))
         return true;
+    if (watch.refused())
+        return false; // told where it was refused
     ui().showMessage(QStringLiteral("ﾌｧｲﾙ名の変更に失敗 [") + oldPath + QStringLiteral("]->[") + newPath + u']');
     return false;
 }

@@ -25,21 +25,54 @@ bool fileAt(const QString &fsPath)
     return type != FsEntry::Type::None && type != FsEntry::Type::Folder;
 }
 
+namespace {
+
+constexpr int NotTrashed = -2;
+
+// The desktop's trash first, when asked for: FuDone when the entry went there, FuRefused
+// when it must stay where it is (told already), else NotTrashed: the caller deletes it
+// its own way.
+int trashFirst(const QString &fsPath, Disposal how)
+{
+    if (how != Disposal::ToTrash)
+        return NotTrashed;
+    switch (NodeTrash::moveToTrash(fsPath)) {
+    case NodeTrash::Outcome::Trashed:
+        return FuDone;
+    case NodeTrash::Outcome::Refused:
+        return FuRefused;
+    case NodeTrash::Outcome::NoTrash:
+        break;
+    }
+    return NotTrashed;
+}
+
+} // namespace
+
 int deleteFile(const QString &fsPath, Disposal how)
 {
     // A file system that locks open files would refuse these; this one would not.
     if (FileHeld(fsPath))
         return FuNotDeleted;
-    if (how == Disposal::ToTrash && NodeTrash::moveToTrash(fsPath))
-        return FuDone;
-    return FunctionUDetail::patDel(fsPath, true);
+    const int trashed = trashFirst(fsPath, how);
+    return trashed != NotTrashed ? trashed : FunctionUDetail::patDel(fsPath, true);
+}
+
+bool deleteFolder(const QString &fsPath, Disposal how)
+{
+    if (FsEntry::typeAt(fsPath) == FsEntry::Type::Link)
+        return deleteFile(fsPath, how) == FuDone;
+    const int trashed = trashFirst(fsPath, how);
+    return trashed != NotTrashed ? trashed == FuDone : RmDirChk(fsPath);
 }
 
 bool remove(int kind, const QString &fsPath, bool reportEveryKind, Disposal how)
 {
     const bool comment = hasComment(kind);
-    if (deleteFile(fsPath, how) != FuDone) {
-        if (comment || reportEveryKind) {
+    const int deleted = deleteFile(fsPath, how);
+    if (deleted != FuDone) {
+        // A refusal was told where it was met.
+        if (deleted != FuRefused && (comment || reportEveryKind)) {
             ui().showMessage(QStringLiteral("ノードの削除に失敗しました。\r") + fsPath
                              + QStringLiteral("\r他のアプリケーションでオープンしていませんか?"));
             ui().beep();
@@ -47,7 +80,7 @@ bool remove(int kind, const QString &fsPath, bool reportEveryKind, Disposal how)
         return true;
     }
     const QString side = sidePath(fsPath);
-    if (comment && fileAt(side) && deleteFile(side, how) != FuDone) {
+    if (comment && fileAt(side) && deleteFile(side, how) == FuNotDeleted) {
         ui().showMessage(QStringLiteral("ノードコメントの削除に失敗しました。\r") + side
                          + QStringLiteral("\r追加コメントが残っています"));
         ui().beep();

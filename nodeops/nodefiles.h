@@ -18,8 +18,14 @@ bool fileAt(const QString &fsPath);
 enum class Disposal { Delete, ToTrash };
 
 // Deletes exactly this file (read-only files included); a file another program holds
-// is refused like a file that could not be deleted (-1). 0 done.
+// is refused like a file that could not be deleted (-1). 0 done; 1 refused because a link
+// leads out of the open tree's folder (told already; not deleted another way either).
 int deleteFile(const QString &fsPath, Disposal how = Disposal::Delete);
+
+// Deletes an empty folder: into the desktop's trash where there is one (ToTrash), else
+// removed with RmDirChk, which refuses a folder that still holds anything. A link to a
+// folder goes as the link, like a file: what it leads to stays. True when it is gone.
+bool deleteFolder(const QString &fsPath, Disposal how);
 
 // Deletes the node's file and, for a kind with a comment, its side file. True when the
 // node's file stays (do not go on). A picture or other file that could not be deleted

@@ -1,9 +1,12 @@
 #include "nodeops/nodemove.h"
 
+#include "base/beneath.h"
 #include "base/uiport.h"
+#include "base/uniquefd.h"
 #include "nodeops/fsentry.h"
 #include "nodeops/functionu.h"
 #include "nodeops/nodefiles.h"
+#include "tree/nodekind.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,29 +57,15 @@ ssize_t readFull(int fd, char *buffer, size_t size)
     return ssize_t(done);
 }
 
-class Fd
+// Opened for reading, never through a link.
+int openToRead(const QString &path)
 {
-public:
-    explicit Fd(const QString &path)
-        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW))
-    {
-    }
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+}
 
 bool sameBytes(const QString &a, const QString &b)
 {
-    const Fd fa(a), fb(b);
+    const UniqueFd fa(openToRead(a)), fb(openToRead(b));
     struct stat sa, sb;
     if (fa.get() < 0 || fb.get() < 0 || ::fstat(fa.get(), &sa) != 0 || ::fstat(fb.get(), &sb) != 0
         || sa.st_size != sb.st_size)
@@ -122,6 +111,19 @@ void tellNotMoved(const QString &source)
     ui().showMessage(QStringLiteral("ノードの移動に失敗しました。\r") + source + QStringLiteral("\r移動元はそのまま残っています"));
 }
 
+// Both ends of a move are places the move may change: refused (and told) before the
+// first step, so that a refusal never leaves half a move behind.
+bool refusedAtEitherEnd(const QString &source, const QString &destination)
+{
+    for (const QString &end : {source, destination}) {
+        if (const Beneath::Refusal refusal = Beneath::refusalFor(end)) {
+            Beneath::tell(refusal);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool sameContent(const QString &source, const QString &destination)
@@ -152,23 +154,29 @@ QString firstUnmovable(const QString &folder)
 
 Result moveFile(int kind, const QString &source, const QString &destination)
 {
+    if (refusedAtEitherEnd(source, destination))
+        return Result::NotCopied;
+    const Beneath::Watch watch;
     const QString side = NodeFiles::sidePath(source);
     const QString sideCopy = NodeFiles::sidePath(destination);
     const bool withComment = NodeFiles::hasComment(kind) && NodeFiles::fileAt(side);
 
-    bool copied = FunctionUDetail::patCopy(source, destination, true) == FuDone;
+    // Only what this move made is taken away again: a file that is at the destination
+    // for another reason (there before, or put there meanwhile) stays.
+    const bool fileCopied = FunctionUDetail::patCopy(source, destination, true) == FuDone;
+    bool copied = fileCopied;
     bool sideCopied = false;
     if (copied && withComment)
         copied = sideCopied = FunctionUDetail::patCopy(side, sideCopy, true) == FuDone;
     if (copied)
         copied = sameEntry(source, destination) && (!withComment || sameEntry(side, sideCopy));
     if (!copied) {
-        // Only what this move made goes: a side file that was at the destination before
-        // (the reason a side-file copy is refused) stays.
-        removeCopy(destination);
+        if (fileCopied)
+            removeCopy(destination);
         if (sideCopied)
             removeCopy(sideCopy);
-        tellNotMoved(source);
+        if (!watch.refused())
+            tellNotMoved(source);
         return Result::NotCopied;
     }
     if (NodeFiles::remove(kind, source, true)) {
@@ -182,6 +190,11 @@ Result moveFile(int kind, const QString &source, const QString &destination)
 
 Result moveFolder(const QString &source, const QString &destination)
 {
+    // A link to a folder moves as the link; what it leads to stays where it is.
+    if (FsEntry::typeAt(source) == FsEntry::Type::Link)
+        return moveFile(KindFolder, source, destination);
+    if (refusedAtEitherEnd(source, destination))
+        return Result::NotCopied;
     const QString unmovable = firstUnmovable(source);
     if (!unmovable.isEmpty() || !writableFolder(FsEntry::parentOf(source))) {
         ui().showMessage(QStringLiteral("フォルダーノードの削除に失敗しました\r")

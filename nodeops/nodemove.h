@@ -2,7 +2,9 @@
 // Moving the file or folder behind a node to another folder. Every move copies first,
 // checks the copy against the source, and deletes the source only then; a move that
 // fails at any step before the source is touched leaves the source as it was and
-// removes what it copied, and says so to the user.
+// removes what it copied, and says so to the user. In an open tree's folder, a move
+// whose source or destination a link leads out of that folder is refused before its
+// first step (base/beneath.h).
 // Paths are file-system paths; the destination must not exist yet.
 
 #include <QString>
@@ -20,9 +22,9 @@ enum class Result {
 // one. A side file that cannot be copied fails the move, so a comment is never lost.
 Result moveFile(int kind, const QString &source, const QString &destination);
 
-// A folder node: the folder with everything below it. Checked before anything is
-// copied: an entry the folder copy would leave behind (hidden or system entries) or a
-// folder whose entries cannot be deleted refuses the move.
+// A folder node: the folder with everything below it (a link to a folder moves as the
+// link). Checked before anything is copied: an entry the folder copy would leave behind
+// (hidden or system entries) or a folder whose entries cannot be deleted refuses the move.
 Result moveFolder(const QString &source, const QString &destination);
 
 // The first entry below `folder` (itself included) that a move could not take along,

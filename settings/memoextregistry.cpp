@@ -1,5 +1,6 @@
 #include "settings/memoextregistry.h"
 
+#include "base/beneath.h"
 #include "base/diskfile.h"
 #include "base/globals.h"
 #include "base/sjiscodec.h"
@@ -47,5 +48,6 @@ bool MemoExtWriteEntries(const QString &path, const QStringList &entries, QStrin
     for (const QString &line : entries)
         text += line + QStringLiteral("\r\n");
     QDir().mkpath(QFileInfo(path).absolutePath());
+    const Beneath::Unconfined programFile; // the program's own file, not a node's
     return DiskFile::writeText(path, text, error);
 }

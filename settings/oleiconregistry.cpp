@@ -1,5 +1,6 @@
 #include "settings/oleiconregistry.h"
 
+#include "base/beneath.h"
 #include "base/diskfile.h"
 #include "base/inifile.h"
 #include "base/programfiles.h"
@@ -155,6 +156,7 @@ bool save(const QList<OleIconEntry> &entries, QString *error)
     };
 
     QDir().mkpath(res.path());
+    const Beneath::Unconfined programFiles; // the program's own files, not a node's
 
     // 1. The new icons beside the old ones, under names no reader looks at.
     QStringList staged;

@@ -12,8 +12,9 @@ QString folderPath(const QStringList &ancestorsFromRoot)
 
 QString childFolderPath(const QString &folderPath, const QString &name)
 {
-    // "a\b" would read back as two folders, "a" and "b".
-    if (folderPath.isEmpty() || !isSafeName(name))
+    // "a\b" would read back as two folders, "a" and "b". An empty name has a folder only
+    // at the top, where it names BaseDir.
+    if (folderPath.isEmpty() || !isSafeName(name) || (name.isEmpty() && folderPath != u"\\"))
         return {};
     return folderPath + name + u'\\';
 }
@@ -45,10 +46,9 @@ QString childFolderFsPath(const QString &fsFolder, const QString &name)
 
 QString entryFsPath(const QString &fsFolder, const QString &name)
 {
-    if (fsFolder.isEmpty() || !isSafeName(name))
+    // The one empty name with a path, a root node's, is fullPath's: here the level is not known.
+    if (fsFolder.isEmpty() || name.isEmpty() || !isSafeName(name))
         return {};
-    if (name.isEmpty()) // a root node with an empty text names BaseDir itself
-        return fsFolder.size() > 1 ? fsFolder.chopped(1) : fsFolder;
     return fsFolder + name;
 }
 
@@ -60,13 +60,19 @@ QString folderFsPath(const QString &baseDir, const QString &folderPath)
     if (folderPath.size() == 1)
         return path;
     const QStringList parts = folderPath.mid(1, folderPath.size() - 2).split(u'\\');
-    for (const QString &part : parts)
-        path = childFolderFsPath(path, part);
+    for (qsizetype i = 0; i < parts.size() && !path.isEmpty(); ++i) {
+        // Only the first (a root node's) may be empty.
+        path = parts.at(i).isEmpty() && i > 0 ? QString() : childFolderFsPath(path, parts.at(i));
+    }
     return path;
 }
 
 QString fullPath(const QString &baseDir, const QString &folderPath, const QString &name)
 {
+    // A root node with an empty text names BaseDir itself; below the top an empty name
+    // names nothing (it would be its parent's folder).
+    if (name.isEmpty())
+        return folderPath == u"\\" ? baseDir : QString();
     return entryFsPath(folderFsPath(baseDir, folderPath), name);
 }
 
@@ -79,8 +85,9 @@ const QString &LevelFolders::enter(int level, const QString &name)
 {
     if (level == m_ends.size()) {
         // The first child of the node before: its folder is that node's, with its name.
+        // Below an empty name under the top there is no folder (see fullPath).
         const qsizetype parent = m_ends.constLast();
-        if (parent < 0 || !isSafeName(m_previousName)) {
+        if (parent < 0 || !isSafeName(m_previousName) || (m_previousName.isEmpty() && level > 1)) {
             m_ends.append(-1);
         } else {
             m_folder.truncate(parent);

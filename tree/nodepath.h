@@ -21,11 +21,14 @@ QString childFolderPath(const QString &folderPath, const QString &name);
 QString extOf(const QString &name);
 
 // A name that stays inside its parent folder: not "." or "..", and no "/", "\" or NUL.
-// The empty name is allowed (a root node with an empty text names BaseDir itself).
+// The empty name passes here; where it has a path is fullPath's rule.
 bool isSafeName(const QString &name);
 
 // The file-system path of a node ("/" separators), or an empty string when the folder
-// path or the name would lead outside BaseDir.
+// path or the name would lead outside BaseDir. An empty name has a path only at the top:
+// a root node with an empty text names BaseDir itself (a blank line of the tree file),
+// and its children live in BaseDir. Below the top an empty name would name its parent's
+// folder, so such a node has no path, and neither has anything below it.
 QString fullPath(const QString &baseDir, const QString &folderPath, const QString &name);
 
 // The folder path in file-system form below BaseDir, ending in "/" ("" when it would
@@ -36,7 +39,8 @@ QString folderFsPath(const QString &baseDir, const QString &folderPath);
 // file-system folder (as folderFsPath gives it) and its name; "" when unsafe.
 QString childFolderFsPath(const QString &fsFolder, const QString &name);
 
-// A node's file-system path from its file-system folder and its name; "" when unsafe.
+// A node's file-system path from its file-system folder and its name; "" when unsafe or
+// empty (the root node's empty name is fullPath's alone).
 QString entryFsPath(const QString &fsFolder, const QString &name);
 
 // The folder of each level down to the node in hand of a pre-order walk (a node, then

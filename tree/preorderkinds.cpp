@@ -53,7 +53,8 @@ int PreorderKinds::openChildFolder(int parentLevel)
 {
     const int parent = m_folders.at(parentLevel);
     const QString &name = m_names.at(parentLevel);
-    if (parent == kNoFolder || !NodePaths::isSafeName(name))
+    // An empty name names a folder only at the top (BaseDir itself, see NodePaths::fullPath).
+    if (parent == kNoFolder || !NodePaths::isSafeName(name) || (name.isEmpty() && parentLevel > 0))
         return kNoFolder;
     if (parent == kByPath || parentLevel + 1 >= kMaxOpenLevels)
         return kByPath;
@@ -81,7 +82,7 @@ int PreorderKinds::next(int level, const QString &name, const QString &upperExt)
     m_names.append(name);
 
     const int folder = m_folders.at(level);
-    if (folder == kNoFolder || !NodePaths::isSafeName(name))
+    if (folder == kNoFolder || !NodePaths::isSafeName(name) || (name.isEmpty() && level > 0))
         return KindUnknown;
     if (folder == kByPath)
         return kindByPath(level, name, upperExt);

@@ -26,9 +26,9 @@ int cliCheck(const QStringList &args)
         FolderDiff::compareTree(tree.parsed.nodes, tree.folder, QFileInfo(tree.path).fileName());
     for (const FolderDiff::Mismatch &m : found) {
         if (m.kind == FolderDiff::Mismatch::NoFile)
-            cliOut(QStringLiteral("no-file\t%1\t%2\t%3").arg(m.index).arg(m.folderPath, m.name));
+            cliOut(QStringLiteral("no-file\t%1\t%2\t%3").arg(m.index).arg(cliField(m.folderPath), cliField(m.name)));
         else
-            cliOut(QStringLiteral("no-node\t%1\t%2").arg(m.folderPath, m.name));
+            cliOut(QStringLiteral("no-node\t%1\t%2").arg(cliField(m.folderPath), cliField(m.name)));
     }
     std::fflush(stdout);
     return found.isEmpty() ? 0 : 1;

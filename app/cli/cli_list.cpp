@@ -27,13 +27,13 @@ int cliList(const QStringList &args)
     forEachListed(tree.parsed.nodes, tree.folder, [&](const ListedNode &n) {
         if (QStringView(n.folderPath) != QStringView(folder)) {
             folder = QString(n.folderPath.constData(), n.folderPath.size());
-            folder8 = folder.toUtf8();
+            folder8 = cliField(folder).toUtf8();
         }
         out.append(QByteArray::number(n.index)).append('\t');
         out.append(QByteArray::number(n.level)).append('\t');
         out.append(QByteArray::number(n.kind)).append('\t');
         out.append(folder8).append('\t');
-        out.append(n.name.toUtf8()).append('\n');
+        out.append(cliField(n.name).toUtf8()).append('\n');
         if (out.size() >= kBlock) {
             std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
             out.resize(0);

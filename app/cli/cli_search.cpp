@@ -71,10 +71,7 @@ int cliSearch(const QStringList &args)
 
     struct ToStdout : TextSearch::Output {
         bool wantsUtf8() const override { return true; }
-        void utf8Lines(const QByteArray &block) override
-        {
-            std::fwrite(block.constData(), 1, size_t(block.size()), stdout);
-        }
+        void utf8Lines(const QByteArray &block) override { cliOutLines(block); }
     } out;
     const TextSearch::Summary result = TextSearch::run(nodes, tree.folder, query, out);
     std::fflush(stdout);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -43,9 +44,29 @@ const std::array kCommands = {
     CliCommand{"--version", "--version", "the version of orvane-cli", &cliVersion},
 };
 
+bool isTerminal(FILE *stream)
+{
+    static const bool out = ::isatty(::fileno(stdout)) == 1;
+    static const bool err = ::isatty(::fileno(stderr)) == 1;
+    return stream == stdout ? out : stream == stderr ? err : false;
+}
+
+QString shownOn(const QString &text, FILE *to, bool keepTabs)
+{
+    if (!isTerminal(to))
+        return text;
+    QString shown = text;
+    for (QChar &c : shown)
+        if (c.category() == QChar::Other_Control && !(keepTabs && c == u'\t'))
+            c = u'?';
+    return shown;
+}
+
 void printLine(const QString &line, FILE *to)
 {
-    const QByteArray utf8 = line.toUtf8();
+    // A line's tabs are the program's own field separators; the fields are made safe
+    // with cliField where a name may hold one.
+    const QByteArray utf8 = shownOn(line, to, true).toUtf8();
     std::fwrite(utf8.constData(), 1, size_t(utf8.size()), to);
     std::fputc('\n', to);
 }
@@ -85,9 +106,29 @@ void cliTreeError(const CliTree &tree)
     cliErr(tree.path + QStringLiteral(": ") + tree.parsed.errorMessage());
 }
 
+QString cliField(const QString &text)
+{
+    return shownOn(text, stdout, false);
+}
+
 void cliOut(const QString &line)
 {
     printLine(line, stdout);
+}
+
+void cliOutLines(const QByteArray &utf8Lines)
+{
+    if (!isTerminal(stdout)) {
+        std::fwrite(utf8Lines.constData(), 1, size_t(utf8Lines.size()), stdout);
+        return;
+    }
+    for (qsizetype from = 0; from < utf8Lines.size();) {
+        qsizetype end = utf8Lines.indexOf('\n', from);
+        if (end < 0)
+            end = utf8Lines.size();
+        printLine(QString::fromUtf8(utf8Lines.constData() + from, end - from), stdout);
+        from = end + 1;
+    }
 }
 
 void cliErr(const QString &line)

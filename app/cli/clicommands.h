@@ -26,9 +26,17 @@ struct CliCommand {
 std::span<const CliCommand> cliCommands();
 const CliCommand *findCliCommand(const QString &name);
 
-// Output helpers every sub-command uses, so all print UTF-8 the same way.
+// Output helpers every sub-command uses, so all print UTF-8 the same way. On a terminal
+// the control characters of a line (tabs aside) are shown as "?", as ls shows them, so
+// that a name or a text cannot move the cursor, clear the screen or retitle the window;
+// output to a pipe or a file keeps every character, byte for byte.
 void cliOut(const QString &line);
 void cliErr(const QString &line);
+// Whole lines in UTF-8, each ending in "\n", written as cliOut writes each of them.
+void cliOutLines(const QByteArray &utf8Lines);
+// A field of a tab-separated line for standard output: on a terminal its tabs too are
+// shown as "?" (a name's tab is no separator).
+QString cliField(const QString &text);
 // A tree file read and parsed as the window reads it.
 struct CliTree {
     QString path;   // absolute path of the tree file

@@ -7,9 +7,13 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
+
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +22,15 @@ namespace {
 int openFolder(const QString &folder)
 {
     return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The process at the other end runs as this process's user (the system says so).
+bool fromThisUser(QLocalSocket *socket)
+{
+    struct ucred peer = {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+           && peer.uid == ::geteuid();
 }
 
 } // namespace
@@ -72,16 +85,39 @@ bool SingleInstance::claim()
     if (!m_server->listen(m_serverName))
         return true; // still the only instance; later starts just cannot reach us
     connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *s = m_server->nextPendingConnection()) {
-            s->waitForReadyRead(500);
-            s->write("ok");
-            s->flush();
-            s->disconnectFromServer();
-            s->deleteLater();
-            emit anotherStartRequested();
-        }
+        while (QLocalSocket *s = m_server->nextPendingConnection())
+            answerLater(s);
     });
     return true;
+}
+
+void SingleInstance::answerLater(QLocalSocket *s)
+{
+    connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+    // Only this user's starts are answered: the socket's name can be reached by anyone
+    // on the machine, so anyone else's connection is closed at once.
+    if (!fromThisUser(s)) {
+        s->abort();
+        s->deleteLater();
+        return;
+    }
+    // The request is answered when it arrives: the window never waits for it, and a
+    // connection that says nothing is dropped after a while.
+    auto received = std::make_shared<QByteArray>();
+    auto answer = [this, s, received] {
+        received->append(s->readAll());
+        if (!received->contains("raise"))
+            return;
+        received->clear();
+        s->write("ok");
+        s->flush();
+        s->disconnectFromServer();
+        emit anotherStartRequested();
+    };
+    connect(s, &QLocalSocket::readyRead, this, answer);
+    QTimer::singleShot(2000, s, [s] { s->abort(); });
+    if (s->bytesAvailable() > 0)
+        answer();
 }
 
 bool SingleInstance::notifyRunning()

@@ -3,12 +3,15 @@
 // file exclude each other, whoever starts them and whatever their environment: the
 // first holds a lock on the folder that holds the settings file and listens on a local
 // socket named after that folder; a later start connects, asks the running window to
-// come forward, and ends without touching any file.
+// come forward, and ends without touching any file. Only starts by the same user are
+// answered (the system tells who is at the other end), and a request is answered when
+// it arrives, so that nobody can keep the window waiting.
 
 #include <QObject>
 #include <QString>
 
 class QLocalServer;
+class QLocalSocket;
 
 class SingleInstance : public QObject
 {
@@ -39,6 +42,8 @@ signals:
     void anotherStartRequested();
 
 private:
+    void answerLater(QLocalSocket *socket);
+
     QString m_folder;
     QString m_serverName;
     int m_folderFd = -1; // holds the lock while this instance runs

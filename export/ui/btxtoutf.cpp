@@ -1,5 +1,6 @@
 #include "export/ui/btxtoutf.h"
 
+#include "base/beneath.h"
 #include "base/programfiles.h"
 #include "base/sjiscodec.h"
 #include "base/uiport.h"
@@ -522,6 +523,7 @@ void TBTxtOutF::Button1Click()
     if (name.isEmpty())
         return;
     Edit1->setText(name);
+    const Beneath::Unconfined chosenByTheUser; // the export's own file, not a node's
     FNewEmpty(name);
 }
 
@@ -532,6 +534,7 @@ void TBTxtOutF::Button2Click()
         return;
     m_tocDialogDir = QFileInfo(name).absolutePath();
     Edit5->setText(name);
+    const Beneath::Unconfined chosenByTheUser; // the export's own file, not a node's
     FNewEmpty(name);
     setStatus(QString());
 }
@@ -569,6 +572,7 @@ void TBTxtOutF::checkTypedPath(QLineEdit *field, const QString &tooShortMessage)
         return;
     }
     const QString folder = QFileInfo(path).absolutePath();
+    const Beneath::Unconfined chosenByTheUser; // the export's own file, not a node's
     if (!DExist(folder) && !MkDirChk(folder)) {
         refuse(QStringLiteral("フォルダー %1 を作成できません").arg(folder));
         return;
@@ -607,6 +611,8 @@ void TBTxtOutF::EditClick()
         refuse(refusal);
         return;
     }
+    // The export's own files, named by the user, not a node's: written as named.
+    const Beneath::Unconfined chosenByTheUser;
     if (CheckBox3->isChecked())
         FNewEmpty(request.tocPath);
     ExportBusy = true;

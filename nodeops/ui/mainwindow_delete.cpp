@@ -4,12 +4,12 @@
 
 #include "app/ui/mainwindow.h"
 
+#include "base/beneath.h"
 #include "base/globals.h"
 #include "base/uiport.h"
 #include "nodeops/functionu.h"
 #include "nodeops/nodedialogmodel.h"
 #include "nodeops/nodefiles.h"
-#include "nodeops/nodetrash.h"
 #include "tree/nodekind.h"
 #include "tree/nodepath.h"
 #include "tree/ui/nodetreewidget.h"
@@ -18,17 +18,6 @@
 
 #include <cerrno>
 #include <cstring>
-
-namespace {
-
-// An empty folder goes to the trash where there is one; RmDirChk refuses a folder that
-// still holds anything.
-bool deleteNodeFolder(const QString &path)
-{
-    return NodeTrash::moveToTrash(path) || RmDirChk(path);
-}
-
-} // namespace
 
 void TOrvaneF::ToolButtonNDClick()
 {
@@ -95,16 +84,20 @@ void TOrvaneF::NodeDel()
         if (NodeKind != KindFolder) {
             // A node's name is a name, never a pattern.
             blocked = NodeFiles::fileAt(path) && NodeFileDel(path);
-        } else if (DExist(path) && !deleteNodeFolder(path)) {
+        } else if (const Beneath::Watch watch; DExist(path) && !NodeFiles::deleteFolder(path, NodeFiles::Disposal::ToTrash)) {
             const int why = errno;
-            setStatus(2, QStringLiteral("ﾌｫﾙﾀﾞｰﾉｰﾄﾞが削除できません([ﾌｫﾙﾀﾞｰﾉｰﾄﾞ修復]処理を実行してください)"));
-            ui().beep();
-            // A folder that still holds entries is what the status says; any other cause
-            // (a disk error) is named with the folder.
-            if (why != ENOTEMPTY && why != EEXIST)
-                ui().reportError(QStringLiteral("フォルダー %1 を削除できません。(%2)")
-                                     .arg(path, QString::fromLocal8Bit(std::strerror(why))));
             blocked = true;
+            // A refusal for a link that leads out of the tree's folder was told where it
+            // was met; anything else is what the status says.
+            if (!watch.refused()) {
+                setStatus(2, QStringLiteral("ﾌｫﾙﾀﾞｰﾉｰﾄﾞが削除できません([ﾌｫﾙﾀﾞｰﾉｰﾄﾞ修復]処理を実行してください)"));
+                ui().beep();
+                // A folder that still holds entries is what the status says; any other
+                // cause (a disk error) is named with the folder.
+                if (why != ENOTEMPTY && why != EEXIST)
+                    ui().reportError(QStringLiteral("フォルダー %1 を削除できません。(%2)")
+                                         .arg(path, QString::fromLocal8Bit(std::strerror(why))));
+            }
         }
     }
     if (blocked) {

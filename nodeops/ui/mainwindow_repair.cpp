@@ -3,6 +3,7 @@
 
 #include "app/ui/mainwindow.h"
 
+#include "base/beneath.h"
 #include "base/globals.h"
 #include "base/uiport.h"
 #include "nodeops/folderdiff.h"
@@ -42,6 +43,13 @@ void TOrvaneF::MenuTreeMClick()
         return;
     if (NodeKind != KindFolder)
         return;
+    // What a link leads to outside the tree's folder is shown, but never made part of the tree.
+    if (const Beneath::Refusal refusal =
+            Beneath::refusalFor(NodePaths::fullPath(BaseDir, NodePath, NodeName), Beneath::Last::Followed);
+        refusal.kind == Beneath::Refusal::Outside) {
+        Beneath::tell(refusal);
+        return;
+    }
     if (!ui().askYesNo(ProgName, QStringLiteral("フォルダーノードの修復処理を実行しますか？\r"
                                                 "(同一階層を実ファイルにあわせてノードの追加処理をおこないます)")))
         return;

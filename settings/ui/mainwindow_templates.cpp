@@ -3,6 +3,7 @@
 
 #include "app/ui/mainwindow.h"
 
+#include "base/beneath.h"
 #include "base/diskfile.h"
 #include "base/globals.h"
 #include "base/uiport.h"
@@ -41,8 +42,10 @@ void TOrvaneF::MenuNTAddClick()
         const Sjis::Encoded bytes = GuardedText::bytesOf(Memo1->toPlainText(), GuardedText::Form::ShiftJis);
         if (!bytes.ok)
             error = QStringLiteral("ファイル %1 に保存できない文字があります: %2").arg(path, bytes.unencodable);
-        else
+        else {
+            const Beneath::Unconfined programFile; // the program's own file, not a node's
             DiskFile::writeAtomic(path, bytes.bytes, &error);
+        }
     }
     if (!error.isEmpty()) {
         ui().reportError(error);
@@ -79,6 +82,7 @@ void TOrvaneF::MenuNTDelClick()
     }
     // The name leaves the list only when its file is gone.
     const QString own = TemplateOwnPath(TmpName);
+    const Beneath::Unconfined programFile; // the program's own file, not a node's
     if (!FExist(own) || PatDel(own) != 0) {
         setStatus(2, QStringLiteral("様式 ") + TmpName + QStringLiteral(" を削除できませんでした"));
         ui().beep();

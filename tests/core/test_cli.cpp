@@ -8,6 +8,11 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
 namespace {
 
 TEST(Cli, ListsIndexLevelKindFolderPathAndName)
@@ -166,4 +171,87 @@ TEST(CliHelp, ApplicationHelpAndVersionNeedNoDisplay)
     const CliRun version = runProgram(orvane, {QStringLiteral("--version")}, true);
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, QStringLiteral("orvane " ORVANE_VERSION "\n"));
+}
+
+namespace {
+
+// What orvane-cli wrote to a terminal (a pseudo-terminal in raw mode, so that nothing is
+// translated): its standard output, or its standard error, there; the other one piped.
+QByteArray onTerminal(const QStringList &args, bool errorStream)
+{
+    int master = -1, slave = -1;
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return "<no terminal>";
+    termios mode;
+    ::tcgetattr(slave, &mode);
+    ::cfmakeraw(&mode);
+    ::tcsetattr(slave, TCSANOW, &mode);
+    const QString terminal = QString::fromLocal8Bit(::ttyname(slave));
+    QProcess p;
+    if (errorStream)
+        p.setStandardErrorFile(terminal);
+    else
+        p.setStandardOutputFile(terminal);
+    p.start(QStringLiteral(ORVANE_BINARY_DIR "/orvane-cli"), args);
+    p.waitForFinished(60000);
+    ::close(slave);
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    QByteArray received;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        received.append(buffer, n);
+    ::close(master);
+    return received;
+}
+
+} // namespace
+
+// Names and texts from a tree may hold control characters (an escape sequence clears the
+// screen or retitles the window): on a terminal they are shown as "?", as ls shows them;
+// piped output keeps every byte, as the output's contract says.
+TEST(CliOnTerminal, ControlCharactersAreShownAsQuestionMarksAndPipedOutputKeepsThem)
+{
+    TestDir dir;
+    dir.createFile(QStringLiteral("T.Orvan"), "a\x1b[2Jb.txt\r\nt\x1b]0;pwned\x07.txt\r\nA\tB.txt\r\nF\x1b[31m\r\n"
+                                              "\tc\x08.txt\r\nm.txt\r\n");
+    dir.createFile(QStringLiteral("m.txt"), "word\x1b[2J here\r\n");
+    const QString tree = dir.file(QStringLiteral("T.Orvan"));
+    struct Row {
+        const char *what;
+        QStringList args;
+        bool errorStream;
+        QByteArray piped;    // exactly what a pipe gets
+        QByteArray terminal; // exactly what a terminal gets
+    };
+    const Row rows[] = {
+        {"list", {QStringLiteral("list"), tree}, false,
+         "0\t0\t5\t\\\ta\x1b[2Jb.txt\n1\t0\t5\t\\\tt\x1b]0;pwned\x07.txt\n2\t0\t5\t\\\tA\tB.txt\n3\t0\t5\t\\\tF\x1b[31m\n"
+         "4\t1\t5\t\\F\x1b[31m\\\tc\x08.txt\n5\t0\t1\t\\\tm.txt\n",
+         "0\t0\t5\t\\\ta?[2Jb.txt\n1\t0\t5\t\\\tt?]0;pwned?.txt\n2\t0\t5\t\\\tA?B.txt\n3\t0\t5\t\\\tF?[31m\n"
+         "4\t1\t5\t\\F?[31m\\\tc?.txt\n5\t0\t1\t\\\tm.txt\n"},
+        {"check", {QStringLiteral("check"), tree}, false,
+         "no-file\t0\t\\\ta\x1b[2Jb.txt\nno-file\t1\t\\\tt\x1b]0;pwned\x07.txt\nno-file\t2\t\\\tA\tB.txt\n"
+         "no-file\t3\t\\\tF\x1b[31m\nno-file\t4\t\\F\x1b[31m\\\tc\x08.txt\n",
+         "no-file\t0\t\\\ta?[2Jb.txt\nno-file\t1\t\\\tt?]0;pwned?.txt\nno-file\t2\t\\\tA?B.txt\n"
+         "no-file\t3\t\\\tF?[31m\nno-file\t4\t\\F?[31m\\\tc?.txt\n"},
+        {"search", {QStringLiteral("search"), tree, QStringLiteral("word")}, false,
+         "検索文字=4,word\n---------------<全ノード検索>-----\n5,1,0,1,m.txt:word\x1b[2J here\n",
+         "検索文字=4,word\n---------------<全ノード検索>-----\n5,1,0,1,m.txt:word?[2J here\n"},
+        {"an error naming a file", {QStringLiteral("list"), dir.file(QStringLiteral("x\x1b[2J.Orvan"))}, true, "", ""},
+    };
+    for (const Row &r : rows) {
+        const QByteArray terminal = onTerminal(r.args, r.errorStream);
+        QProcess p;
+        p.start(QStringLiteral(ORVANE_BINARY_DIR "/orvane-cli"), r.args);
+        p.waitForFinished(60000);
+        const QByteArray piped = r.errorStream ? p.readAllStandardError() : p.readAllStandardOutput();
+        if (r.errorStream) {
+            EXPECT_TRUE(piped.contains("x\x1b[2J.Orvan")) << r.what;
+            EXPECT_TRUE(terminal.contains("x?[2J.Orvan")) << r.what << ": " << terminal.toStdString();
+            EXPECT_FALSE(terminal.contains('\x1b')) << r.what;
+            continue;
+        }
+        EXPECT_EQ(piped.toStdString(), r.piped.toStdString()) << r.what;
+        EXPECT_EQ(terminal.toStdString(), r.terminal.toStdString()) << r.what;
+    }
 }

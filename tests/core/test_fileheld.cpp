@@ -2,6 +2,7 @@
 // held; a read-only file is not.
 
 #include "nodeops/fileheld.h"
+#include "support/recordingui.h"
 #include "support/testdir.h"
 
 #include <QFile>
@@ -18,6 +19,23 @@ int openFd(const QString &path, int flags)
 {
     return ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
 }
+
+// Another program reading a file: its standard input is the file, until it is killed.
+struct Reader {
+    QProcess process;
+    explicit Reader(const QString &path)
+    {
+        process.setStandardInputFile(path);
+        process.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    }
+    bool started() { return process.waitForStarted(); }
+    void stop()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+    ~Reader() { stop(); }
+};
 
 TEST(FileHeld, PlainFileFolderAndNothingAreNotHeld)
 {
@@ -46,15 +64,11 @@ TEST(FileHeld, FileOpenInAnotherProgramIsHeldUntilItIsClosed)
     dir.createFile(QStringLiteral("a.pdf"), "%PDF");
     dir.createFile(QStringLiteral("b.pdf"), "%PDF");
     const QString path = dir.file(QStringLiteral("a.pdf"));
-    // Another program reading the file: its standard input is the file.
-    QProcess reader;
-    reader.setStandardInputFile(path);
-    reader.start(QStringLiteral("sleep"), {QStringLiteral("60")});
-    ASSERT_TRUE(reader.waitForStarted());
+    Reader reader(path);
+    ASSERT_TRUE(reader.started());
     EXPECT_TRUE(FileHeld(path));
     EXPECT_FALSE(FileHeld(dir.file(QStringLiteral("b.pdf"))));
-    reader.kill();
-    ASSERT_TRUE(reader.waitForFinished());
+    reader.stop();
     EXPECT_FALSE(FileHeld(path));
 
     // This program's own open files do not count.
@@ -86,6 +100,43 @@ TEST(FileHeld, LockTakenThroughAnotherOpenFileIsSeenAndReleased)
     EXPECT_TRUE(FileHeld(path));
     ::close(record);
     EXPECT_FALSE(FileHeld(path));
+}
+
+// The other program's descriptor is matched by the file it names, whatever path it was
+// opened by (here another name of the same file).
+TEST(FileHeld, FileOpenedByAnotherNameIsHeld)
+{
+    TestDir dir;
+    dir.createFile(QStringLiteral("a.doc"), "x");
+    const QString path = dir.file(QStringLiteral("a.doc"));
+    const QString other = dir.file(QStringLiteral("same.doc"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    Reader reader(other);
+    ASSERT_TRUE(reader.started());
+    EXPECT_TRUE(FileHeld(path));
+}
+
+// The look ends when its time is up: what it could not look at counts as not holding
+// the file, and the user is told so.
+TEST(FileHeld, TimeUpTakesTheFileAsNotHeldAndSaysSo)
+{
+    TestDir dir;
+    dir.createFile(QStringLiteral("a.pdf"), "%PDF");
+    const QString path = dir.file(QStringLiteral("a.pdf"));
+    Reader reader(path);
+    ASSERT_TRUE(reader.started());
+
+    const HeldAnswer cut = fileHeldWithin(path, std::chrono::milliseconds(-1));
+    EXPECT_FALSE(cut.held);
+    EXPECT_FALSE(cut.complete);
+    const HeldAnswer whole = fileHeldWithin(path, std::chrono::milliseconds(10000));
+    EXPECT_TRUE(whole.held);
+    EXPECT_TRUE(whole.complete);
+
+    RecordingUi ui;
+    EXPECT_FALSE(FileHeld(path, std::chrono::milliseconds(-1)));
+    ASSERT_EQ(ui.count(QStringLiteral("message")), 1);
+    EXPECT_TRUE(ui.texts(QStringLiteral("message")).first().contains(path));
 }
 
 } // namespace

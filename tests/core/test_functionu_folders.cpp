@@ -1,6 +1,7 @@
 // XCopy and XDel: whole folders copied and deleted, their refusals and codes, and the
 // guarantees that keep them inside the folder they were given.
 
+#include "base/filefaults.h"
 #include "nodeops/functionu.h"
 #include "support/fileattrs.h"
 #include "support/recordingui.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -145,21 +147,20 @@ TEST(FunctionUXCopy, ExistingFileStopsTheCopy)
 
 TEST(FunctionUXCopy, FailureInsideASubFolderGivesTwo)
 {
-    // The destination lies so deep that a long file name no longer fits in a path there,
-    // while the sub-folder itself still can be made: the nested copy fails with 3 (no
-    // message) and the whole copy answers 2.
+    // The sub-folder can be made, but the disk refuses the copy of the file in it: the
+    // nested copy fails with 3 (no message) and the whole copy answers 2. (A path too
+    // long for the system no longer does it: the copy goes folder by folder.)
     TestDir dir;
-    QString deep = QStringLiteral("d");
-    while (dir.file(deep).size() < 3800)
-        deep += u'/' + QString(200, u'n');
-    dir.createDir(deep);
-    ASSERT_TRUE(QFileInfo(dir.file(deep)).isDir());
-    const QString longName = QString(250, u'f');
-    dir.createFile("s/A/" + longName, "x");
+    dir.createDir("d");
+    dir.createFile("s/A/f.txt", "x");
     RecordingUi ui;
-    EXPECT_EQ(XCopy(dir.file("s/"), dir.file(deep + u'/')), FuFolderStepFailed);
+    {
+        const FileFaults::Scope full(FileFaults::Operation::Copy, ENOSPC);
+        EXPECT_EQ(XCopy(dir.file("s/"), dir.file("d/")), FuFolderStepFailed);
+    }
     EXPECT_TRUE(ui.events.isEmpty());
-    EXPECT_TRUE(QFileInfo(dir.file(deep + "/A")).isDir()); // what was done stays
+    EXPECT_TRUE(QFileInfo(dir.file("d/A")).isDir()); // what was done stays
+    EXPECT_FALSE(QFileInfo::exists(dir.file("d/A/f.txt")));
 }
 
 TEST(FunctionUXDel, Refusals)

@@ -1,7 +1,9 @@
 // Moving nodes: where a drop lands, what it decides, and moving a file with its comment
 // or a whole folder on disk so that no byte is lost on any path.
 
+#include "base/filefaults.h"
 #include "nodeops/dropplace.h"
+#include "nodeops/fsentry.h"
 #include "nodeops/nodemove.h"
 #include "support/disksnapshot.h"
 #include "support/fileattrs.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <cerrno>
 #include <memory>
 #include <gtest/gtest.h>
 
@@ -97,6 +100,10 @@ TEST(DropPlan, RefusesReordersOrMoves)
         {"before a node of another folder", a, x, DropPosition::Before, false, false, DropPlan::Move, {}, {"B/a.txt"}},
         {"to the end of the top level", a, std::nullopt, DropPosition::End, false, false, DropPlan::Move, {},
          {"a.txt"}},
+        // An empty name below the top would be its parent's folder: it has no path to move.
+        {"an empty name below the top", DropNodeInfo{QStringLiteral("\\A\\"), QString(), KindUnknown},
+         DropNodeInfo{QStringLiteral("\\B\\X\\"), QStringLiteral("y.txt"), KindUnknown}, DropPosition::Before,
+         false, false, DropPlan::Refuse, {}, {}},
     };
     for (const Row &r : rows) {
         const DropPlan plan = planDrop(fx.base, r.dragged, r.target, r.position, r.same, r.inside);
@@ -172,6 +179,24 @@ TEST(MoveFile, EveryFailureLeavesTheSourceAndRemovesOnlyItsOwnCopy)
     }
 }
 
+// A file that another program puts at the destination while the copy is made is neither
+// replaced by the copy nor taken away with it: the move fails and both files stay.
+TEST(MoveFile, AFileThatAppearsAtTheDestinationMeanwhileStays)
+{
+    MoveFixture fx;
+    const QStringList before = fx.disk();
+    FsEntry::setBeforeCopyTakesItsName([&](const QString &to) {
+        if (to == fx.f("To/memo.txt"))
+            fx.dir.createFile(QStringLiteral("docs/To/memo.txt"), "theirs");
+    });
+    EXPECT_EQ(NodeMove::moveFile(KindMemo, fx.f("memo.txt"), fx.f("To/memo.txt")), NodeMove::Result::NotCopied);
+    FsEntry::setBeforeCopyTakesItsName({});
+    QStringList expected = before;
+    expected.append(QStringLiteral("To/memo.txt=theirs"));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(fx.disk(), expected);
+}
+
 TEST(MoveFile, HeldMemoIsReportedToo)
 {
     MoveFixture fx;
@@ -219,6 +244,47 @@ TEST(MoveFolder, RefusedBeforeAnythingIsCopied)
             << r.what;
         setReadOnly(fx.f("F/G"), false);
         setReadOnly(fx.f("To"), false);
+    }
+}
+
+// The copy is checked byte for byte before the source goes, and a copy that fails part
+// way (a full disk) is taken away again: the move is reported as failed, the source stays
+// byte for byte, and the destination holds nothing new.
+TEST(MoveChecksTheCopy, ABadOrPartialCopyNeverCostsTheSource)
+{
+    using FileFaults::Operation;
+    struct Row {
+        const char *what;
+        bool folder;       // F into To, else the picture with its comment
+        Operation op;
+        int after;         // steps of that kind that go through first
+        const char *message;
+    };
+    const QString fileFailed = QStringLiteral("ノードの移動に失敗しました。\r%1\r移動元はそのまま残っています");
+    const QString folderFailed = QStringLiteral("フォルダーノードのコピーに失敗しました\rTree内容を実ファイルを確認して下さい");
+    const Row rows[] = {
+        {"a byte of the picture changed on the way", false, Operation::CorruptCopy, 0, "file"},
+        {"a byte of its comment changed on the way", false, Operation::CorruptCopy, 1, "file"},
+        {"a byte of the first file of the folder changed", true, Operation::CorruptCopy, 0, "folder"},
+        {"a byte of a file deep in the folder changed", true, Operation::CorruptCopy, 2, "folder"},
+        {"the disk full at the second file of the folder", true, Operation::Write, 1, "folder"},
+        {"the disk full at the last file of the folder", true, Operation::Write, 2, "folder"},
+        {"a copy refused part way", true, Operation::Copy, 1, "folder"},
+    };
+    for (const Row &r : rows) {
+        MoveFixture fx;
+        const QStringList before = fx.disk();
+        NodeMove::Result result;
+        {
+            const FileFaults::Scope fault(r.op, ENOSPC, r.after);
+            result = r.folder ? NodeMove::moveFolder(fx.f("F"), fx.f("To/F"))
+                              : NodeMove::moveFile(KindImage, fx.f("pic.bmp"), fx.f("To/pic.bmp"));
+            EXPECT_FALSE(FileFaults::pending()) << r.what << ": the fault never came";
+        }
+        EXPECT_EQ(result, NodeMove::Result::NotCopied) << r.what;
+        EXPECT_EQ(fx.disk().join(u'\n').toStdString(), before.join(u'\n').toStdString()) << r.what;
+        const QString expected = r.folder ? folderFailed : QString(fileFailed).arg(fx.f("pic.bmp"));
+        EXPECT_EQ(fx.ui.texts(QStringLiteral("message")).value(0), expected) << r.what;
     }
 }
 

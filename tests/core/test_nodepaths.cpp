@@ -21,6 +21,13 @@ TEST(NodePaths, PathsBelowUnsafeNamesAreNone)
         {"child of ..", {".."}, "child", "", ""},
         {"child of .", {"A", "."}, "child", "", ""},
         {"unsafe name itself", {"A"}, "x\\y", "\\A\\", ""},
+        // An empty name is a path only at the top: a root node names the tree's folder,
+        // and its children live there. Below the top it would be its parent's folder.
+        {"empty root node", {}, "", "\\", "/t"},
+        {"child of the empty root node", {""}, "a.TXT", "\\\\", "/t//a.TXT"},
+        {"empty name below the top", {"A"}, "", "\\A\\", ""},
+        {"empty child of the empty root node", {""}, "", "\\\\", ""},
+        {"child of an empty name below the top", {"A", ""}, "x", "", ""},
     };
     for (const Case &c : cases) {
         const QString folder = NodePaths::folderPath(c.ancestors);
@@ -30,6 +37,14 @@ TEST(NodePaths, PathsBelowUnsafeNamesAreNone)
     EXPECT_EQ(NodePaths::childFolderPath(QStringLiteral("\\"), QStringLiteral("a\\b")), QString());
     EXPECT_EQ(NodePaths::childFolderPath(QString(), QStringLiteral("a")), QString());
     EXPECT_EQ(NodePaths::childFolderPath(QStringLiteral("\\A\\"), QStringLiteral("B")), QStringLiteral("\\A\\B\\"));
+
+    // A walk level by level gives each level's folder the same way.
+    NodePaths::LevelFolders folders(NodePaths::folderFsPath(base, QStringLiteral("\\")), u'/');
+    EXPECT_EQ(folders.enter(0, QString()), QStringLiteral("/t/"));
+    EXPECT_EQ(folders.enter(1, QStringLiteral("A")), QStringLiteral("/t//"));
+    EXPECT_EQ(folders.enter(1, QString()), QStringLiteral("/t//"));
+    EXPECT_EQ(folders.enter(2, QStringLiteral("x")), QString()); // below an empty name under the top
+    EXPECT_EQ(NodePaths::entryFsPath(QStringLiteral("/t/A/"), QString()), QString());
 }
 
 } // namespace

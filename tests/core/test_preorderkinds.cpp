@@ -92,8 +92,8 @@ TEST(PreorderKinds, EveryNodeGetsTheKindOfItsFullPath)
         {0, "", KindFolder}, // an empty name names the tree's folder itself
         {1, "A", KindFolder},
         {2, "a.TXT", KindMemo},
-        {1, "", KindFolder},
-        {2, "note.TXT", KindMemo},
+        {1, "", KindUnknown}, // below the top an empty name has no path (it would be its parent's folder)
+        {2, "note.TXT", KindUnknown},
         {0, "Link", KindFolder},
         {1, "a.TXT", KindMemo},
         {0, "Dangling", KindUnknown},

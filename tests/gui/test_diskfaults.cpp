@@ -290,13 +290,9 @@ void clickAway(FaultTree &fx)
     fx.clickName(QStringLiteral("Empty"));
 }
 
-// Drags node `from` onto the middle of node `into`'s text, as the mouse does.
 void dragInto(FaultTree &fx, int from, int into)
 {
-    fx.window->resize(900, 700);
-    fx.window->show();
-    const QRect r = fx.w().TreeView1->visualItemRect(fx.item(into));
-    fx.dragNode(from, QPoint(r.left() + 4, r.center().y()));
+    fx.dragOnto(from, into);
 }
 
 const QList<Command> &commands()

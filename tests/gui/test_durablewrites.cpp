@@ -306,7 +306,7 @@ QString checkDurable(const QList<Call> &calls, const QString &target)
             const int pathArg = c.name == u"openat" ? 1 : 0;
             QByteArray path = unquote(c.args.value(pathArg));
             if (!path.startsWith('/') && c.name == u"openat" && fds.contains(fd(0)))
-                path = fds.value(fd(0)).path + '/' + path;
+                path = QFile::encodeName(QDir::cleanPath(QFile::decodeName(fds.value(fd(0)).path + '/' + path)));
             const QString flags = c.args.value(pathArg + 1);
             fds.insert(c.result, {path, flags.contains(QStringLiteral("O_DIRECTORY"))});
             if (flags.contains(QStringLiteral("O_CREAT")) && temporary.match(QFile::decodeName(baseName(path))).hasMatch()) {

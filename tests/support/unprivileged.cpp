@@ -38,6 +38,11 @@ void writeAll(int fd, const QByteArray &bytes)
 
 } // namespace
 
+bool becomeUnprivileged()
+{
+    return dropRoot();
+}
+
 QString runUnprivileged(const std::function<QString()> &body)
 {
     int channel[2];

@@ -17,6 +17,10 @@ constexpr unsigned kUnprivilegedId = 65534;
 // EXPECT_EQ(runUnprivileged([&] { ...; return QString(); }), QString());
 QString runUnprivileged(const std::function<QString()> &body);
 
+// In a child process the test forked itself: gives up root for kUnprivilegedId for good
+// (nothing to do when the tests do not run as root); false when it could not.
+bool becomeUnprivileged();
+
 // Hands a file or folder, and everything below it, to kUnprivilegedId, so that the
 // child can work in a test folder (nothing to do when the tests do not run as root).
 void giveToUnprivileged(const QString &path);

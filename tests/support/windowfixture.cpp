@@ -53,6 +53,14 @@ QLineEdit *WindowFixture::openEditor()
     return qobject_cast<QLineEdit *>(window->TreeView1->indexWidget(window->TreeView1->currentIndex()));
 }
 
+void WindowFixture::dragOnto(int from, int into)
+{
+    window->resize(900, 700);
+    window->show();
+    const QRect r = window->TreeView1->visualItemRect(item(into));
+    dragNode(from, QPoint(r.left() + 4, r.center().y()));
+}
+
 void WindowFixture::close()
 {
     window->close();

@@ -33,6 +33,9 @@ public:
     // Selects the first node with this name (pre-order) as a mouse click does.
     void clickName(const QString &name);
     QTreeWidgetItem *item(int absoluteIndex);
+    // Drags node `from` onto the middle of node `into`'s text, as the mouse does (the
+    // window is shown for it).
+    void dragOnto(int from, int into);
     // Closes the window as the user does (content and settings written).
     void close();
     // The in-place editor open on the current node, if any.

@@ -5,6 +5,7 @@
 #include "app/ui/mainwindow.h"
 
 #include "base/appsettings.h"
+#include "base/beneath.h"
 #include "base/diskfile.h"
 #include "base/globals.h"
 #include "base/uiport.h"
@@ -171,8 +172,14 @@ bool TOrvaneF::TReadAMemo(const QString &path, int which)
     QPlainTextEdit *view = which == 1 ? MemoG : MemoOLE;
     unbindView(view, CommentText);
     const QString side = commentFilePath(path);
-    if (!QFileInfo::exists(side))
+    if (!QFileInfo::exists(side)) {
+        // Never made through a link that leads out of the tree's folder or to nothing.
+        if (const Beneath::Refusal refusal = Beneath::refusalFor(side, Beneath::Last::Followed)) {
+            setStatus(2, refusal.reason());
+            return true;
+        }
         BuildCommentHeader(side, path);
+    }
     QString error;
     if (!CommentText.load(side, &error)) {
         if (!error.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "app/ui/mainwindow.h"
 
+#include "base/beneath.h"
 #include "base/globals.h"
 #include "settings/oleiconregistry.h"
 #include "tree/nodekind.h"
@@ -98,6 +99,12 @@ void TOrvaneF::TreeView()
     MenuDsp();
     if (TreeReady) {
         TReadNode();
+        // A node that a link leads out of the tree's folder is shown; the status bar says
+        // that nothing is changed through it.
+        const Beneath::Refusal outside =
+            Beneath::refusalFor(NodePaths::fullPath(BaseDir, NodePath, NodeName), Beneath::Last::Followed);
+        if (outside.kind == Beneath::Refusal::Outside)
+            setStatus(2, outside.reason() + QStringLiteral("（表示のみ、変更はしません）"));
         setStatus(0, QStringLiteral("第%1階層").arg(levelOf(node) + 1));
         setStatus(1, QStringLiteral(" %1/%2").arg(absoluteIndexOf(node) + 1).arg(nodeCount()));
     }

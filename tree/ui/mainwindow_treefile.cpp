@@ -3,6 +3,7 @@
 
 #include "app/ui/mainwindow.h"
 
+#include "base/beneath.h"
 #include "base/diskfile.h"
 #include "base/globals.h"
 #include "base/programfiles.h"
@@ -234,6 +235,7 @@ bool TOrvaneF::OpenTree(const QString &path)
     TreeBusy = false;
     nodes = {};
     BaseDir = QFileInfo(path).absolutePath();
+    Beneath::setRoot(BaseDir); // from now on nothing outside it is changed through a node
     Leftovers::removeIn(BaseDir); // what a write of the tree file killed half way left beside it
     TreeReady = false;
     AddHistory(path);
@@ -293,6 +295,7 @@ bool TOrvaneF::CreateAndLoadTree(const QString &path)
         ui().showMessage(QStringLiteral("新規作成ファイル=") + path + QStringLiteral("既にあります。"));
     } else {
         QString error;
+        const Beneath::Unconfined named; // a file the program names, not a node
         if (!DiskFile::writeAtomic(path, QByteArray(), &error)) {
             ui().reportError(error);
             return false;
@@ -374,6 +377,7 @@ void TOrvaneF::ToolButtonTNClick()
     TreeWrite();
     const QString path = QFileInfo(chosen).absoluteFilePath();
     QString error;
+    const Beneath::Unconfined chosenByTheUser; // a file the user named, not a node
     if (!DiskFile::writeAtomic(path, QByteArray(), &error)) {
         ui().reportError(error);
         return; // the current tree stays, its node still saved on leaving
