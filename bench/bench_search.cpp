@@ -304,6 +304,8 @@ int main(int argc, char **argv)
                                         [&] { return runProgram(anchor, {"LC_ALL=C"}); });
         printSideBySide("20 memos of one 100 KB line, \"ab\" (aim: under 200 MB peak)", "orvane-cli search",
                         "LC_ALL=C grep -rF", s, 0);
+        std::printf("  peak memory %.1f MB (aim: under 200 MB)%s\n", s.ours.peakMb,
+                    s.ours.peakMb >= 200 ? "  ABOVE AIM" : "");
     }
 
     // The window, with about a million hits: the number of lines comes from the CLI.

@@ -81,11 +81,15 @@ void OrderedWork::Writer::put(Block &&block)
     OrderedWork &w = *m_work;
     {
         std::unique_lock lock(w.m_mutex);
-        w.m_room.wait(lock, [&] { return w.m_cancelled || m_seq == w.m_head || w.m_held <= w.m_limit; });
+        w.m_room.wait(lock, [&] {
+            return w.m_cancelled || (m_seq == w.m_head ? w.slot(m_seq).held <= w.m_limit : w.m_held <= w.m_limit);
+        });
         if (w.m_cancelled)
             return;
         w.m_held += block.size();
-        w.slot(m_seq).blocks.push_back(std::move(block));
+        Slot &mine = w.slot(m_seq);
+        mine.held += block.size();
+        mine.blocks.push_back(std::move(block));
         if (m_seq != w.m_head)
             return;
     }
@@ -113,9 +117,10 @@ bool OrderedWork::drain(const std::function<void(Block &&)> &take)
         if (!first.blocks.empty()) {
             Block block = std::move(first.blocks.front());
             first.blocks.pop_front();
-            const bool wasFull = m_held > m_limit;
+            const bool wasFull = m_held > m_limit || first.held > m_limit;
             m_held -= block.size();
-            const bool roomMade = wasFull && m_held <= m_limit;
+            first.held -= block.size();
+            const bool roomMade = wasFull && (m_held <= m_limit || first.held <= m_limit);
             lock.unlock();
             if (roomMade)
                 m_room.notify_all();

@@ -7,7 +7,8 @@
 // first unfinished job as they come, then those of the next; jobs further on keep
 // theirs until their turn. So that memory stays bounded whatever the output, a job that
 // is not first waits once the blocks held exceed a limit, and so does a thread about to
-// start another job; the first job never waits, so the run always moves on.
+// start another job; the first job waits only for the caller to take its own blocks
+// (a file whose hits come faster than they are written), so the run always moves on.
 
 #include <QByteArray>
 #include <QString>
@@ -71,6 +72,7 @@ public:
 private:
     struct Slot {
         std::deque<Block> blocks;
+        qsizetype held = 0; // bytes of its blocks
         bool done = false;
     };
     void workerLoop();

@@ -155,7 +155,10 @@ void printSideBySide(const char *title, const char *oursName, const char *anchor
                 s.anchor.wallMs, s.anchor.cpuMs, s.anchor.peakMb, s.anchor.status, s.anchor.outBytes);
     const double wallRatio = s.anchor.wallMs > 0 ? s.ours.wallMs / s.anchor.wallMs : 0;
     const double cpuRatio = s.anchor.cpuMs > 0 ? s.ours.cpuMs / s.anchor.cpuMs : 0;
-    std::printf("  ratio: wall %.2f, cpu %.2f  (aim: at most %.2f)%s\n", wallRatio, cpuRatio, aim,
-                wallRatio > aim ? "  ABOVE AIM" : "");
+    if (aim > 0)
+        std::printf("  ratio: wall %.2f, cpu %.2f  (aim: at most %.2f)%s\n", wallRatio, cpuRatio, aim,
+                    wallRatio > aim ? "  ABOVE AIM" : "");
+    else // the aim of the row is not a time
+        std::printf("  ratio: wall %.2f, cpu %.2f\n", wallRatio, cpuRatio);
     std::fflush(stdout);
 }

@@ -5,6 +5,7 @@
 #include "base/globals.h"
 #include "base/sjiscodec.h"
 #include "search/hitlines.h"
+#include "search/orderedwork.h"
 #include "search/searchstate.h"
 #include "search/textsearch.h"
 #include "search/wordforms.h"
@@ -14,6 +15,10 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
@@ -570,6 +575,49 @@ TEST(TextSearchRun, LinesComeInWalkOrderWhateverFinishesFirst)
     EXPECT_FALSE(stopped.completed);
     EXPECT_LE(few.blocks.size(), 3);
     EXPECT_FALSE(few.blocks.join(QString()).contains(noHitLine()));
+}
+
+// One file whose hits come faster than they are written (a long line full of hits, the
+// output a slow pipe) holds at most the limit of unwritten output, not all of it: the
+// first job waits for the caller too. Every block still comes out, in order.
+TEST(OrderedWork, TheFirstJobWaitsWhenItsOutputIsNotTaken)
+{
+    constexpr int kBlocks = 400;
+    constexpr qsizetype kBlockChars = 1000; // 2,000 bytes a block
+    constexpr qsizetype kLimit = 20000;     // ten blocks
+    std::atomic<int> put{0};
+    int aheadAtFirst = 0;
+    QStringList seen;
+    {
+        OrderedWork work(2, kLimit);
+        for (int job = 0; job < 2; ++job)
+            work.add([&put, job](OrderedWork::Writer &w) {
+                for (int b = 0; b < kBlocks; ++b) {
+                    OrderedWork::Block block;
+                    block.text = QString(kBlockChars, QChar(u'a' + job));
+                    block.hits = b;
+                    w.put(std::move(block));
+                    if (job == 0)
+                        ++put;
+                }
+            });
+        work.close();
+        ASSERT_TRUE(work.drain([&](OrderedWork::Block &&block) {
+            if (seen.isEmpty()) {
+                // The caller is slow with the first block: the job runs ahead of it as far
+                // as it may (or to its end), then waits.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+                while (put < kBlocks && std::chrono::steady_clock::now() < until)
+                    std::this_thread::yield();
+                aheadAtFirst = put;
+            }
+            seen.append(block.text.left(1) + QString::number(block.hits));
+        }));
+    }
+    EXPECT_LE(aheadAtFirst, kLimit / (2 * kBlockChars) + 2);
+    ASSERT_EQ(seen.size(), 2 * kBlocks);
+    for (int i = 0; i < 2 * kBlocks; ++i)
+        EXPECT_EQ(seen.at(i), QString(QChar(u'a' + i / kBlocks)) + QString::number(i % kBlocks)) << i;
 }
 
 // orvane-cli takes the result lines in UTF-8 straight from the engine: byte for byte the
