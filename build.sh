@@ -13,7 +13,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl
           qt6-image-formats-plugins libpoppler-qt6-dev qt6-svg-dev
           desktop-file-utils shared-mime-info dpkg-dev file clang libclang-rt-14-dev llvm
           qt6-translations-l10n lintian appstream man-db groff-base bash-completion
-          cups-daemon cups-client cups-filters printer-driver-cups-pdf strace)
+          cups-daemon cups-client cups-filters printer-driver-cups-pdf strace time)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -12,7 +12,7 @@ namespace Cp932Table {
 
 namespace {
 
-constexpr char16_t kNone = 0xFFFF; // no character (U+FFFF is not one of code page 932's)
+constexpr char16_t kNone = None; // no character (U+FFFF is not one of code page 932's)
 
 bool isLead(uchar b)
 {
@@ -59,12 +59,18 @@ struct Tables {
             all += '\n';
         }
         QStringDecoder dec("CP932", QStringConverter::Flag::Stateless);
-        const QStringList decoded = QString(dec(all)).split(u'\n');
-        if (decoded.size() != candidates.size() + 1)
+        const QString decoded = dec(all);
+        if (decoded.count(u'\n') != candidates.size() || !decoded.endsWith(u'\n'))
             return; // not the shape expected: leave everything to the converter
+        // Read piece by piece between the line feeds (a list of sixteen thousand strings
+        // would cost more than the conversion).
         QList<char16_t> found;
+        found.reserve(candidates.size());
+        qsizetype at = 0;
         for (qsizetype i = 0; i < candidates.size(); ++i) {
-            const QString &one = decoded.at(i);
+            const qsizetype lf = decoded.indexOf(u'\n', at);
+            const QStringView one = QStringView(decoded).sliced(at, lf - at);
+            at = lf + 1;
             if (one.size() != 1 || one.at(0).isSurrogate() || one.at(0) == QChar(0x1A)
                 || one.at(0) == QChar::ReplacementCharacter)
                 continue;
@@ -75,16 +81,20 @@ struct Tables {
         }
 
         QString chars;
+        chars.reserve(found.size() * 2);
         for (char16_t ch : found) {
             chars += QChar(ch);
             chars += u'\n';
         }
         QStringEncoder enc("CP932", QStringConverter::Flag::Stateless);
-        const QList<QByteArray> encoded = QByteArray(enc(chars)).split('\n');
-        if (encoded.size() != found.size() + 1)
+        const QByteArray encoded = enc(chars);
+        if (encoded.count('\n') != found.size())
             return;
+        at = 0;
         for (qsizetype i = 0; i < found.size(); ++i) {
-            const QByteArray &b = encoded.at(i);
+            const qsizetype lf = encoded.indexOf('\n', at);
+            const QByteArrayView b = QByteArrayView(encoded).sliced(at, lf - at);
+            at = lf + 1;
             const char16_t ch = found.at(i);
             // Kept only when the bytes decode back to the character: a substitute or a
             // one-way mapping is left to the converter's own path.
@@ -103,6 +113,12 @@ const Tables &tables()
 }
 
 } // namespace
+
+Lookup lookup()
+{
+    const Tables &t = tables();
+    return {t.single.data(), t.pair.data()};
+}
 
 bool decode(const QByteArray &bytes, QString *out)
 {

@@ -24,4 +24,14 @@ bool encode(QStringView text, QByteArray *out);
 // Appends the bytes of text to out; false (out as it was) when a character has no code.
 bool encodeAppend(QStringView text, QByteArray &out);
 
+// The tables themselves, for readers that walk bytes one character at a time: the
+// character of every single byte and of every byte pair (lead << 8 | trail), or None
+// where the tables know of none (lead bytes alone, invalid bytes and pairs).
+constexpr char16_t None = 0xFFFF;
+struct Lookup {
+    const char16_t *single; // 256 entries
+    const char16_t *pair;   // 65536 entries
+};
+Lookup lookup();
+
 } // namespace Cp932Table

@@ -9,8 +9,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <linux/fs.h>
 #include <unistd.h>
 
 namespace DiskFile {
@@ -180,71 +183,246 @@ bool flushFolderAt(int folder)
     return fsyncFolder(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
-bool writeAtomic(const QString &path, const QByteArray &bytes, QString *error)
+AtomicWriter::AtomicWriter(const QString &path) : m_path(path)
 {
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = QStringLiteral("ファイル %1 を書き込めません。(%2)").arg(path, why);
-        return false;
-    };
     // Written through a link to the file it names, never replacing the link itself; in a
     // tree's folder only where that file is in the tree's folder too.
     const Beneath::Place place = Beneath::resolve(path, Beneath::Last::Followed);
     if (const Beneath::Refusal &refusal = place.refusal()) {
-        // A file outside that holds these bytes already loses nothing by being left
-        // alone: a view shown through such a link and left unchanged is not an error.
-        if (refusal.kind == Beneath::Refusal::Outside && holds(path, bytes))
-            return true;
-        return fail(refusal.reason());
+        m_refusedOutside = refusal.kind == Beneath::Refusal::Outside;
+        fail(refusal.reason());
+        return;
     }
-    if (!place.ok())
-        return fail(reason(place.error()));
-    const int folder = place.folder();
-    const QByteArray &name = place.name();
+    if (!place.ok()) {
+        fail(reason(place.error()));
+        return;
+    }
+    // The folder reached, held open for the writer's steps.
+    m_folder = ::openat(place.folder(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (m_folder < 0) {
+        fail(reason(errno));
+        return;
+    }
+    m_name = place.name();
     struct stat st;
-    const bool exists = ::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (exists && S_ISDIR(st.st_mode))
-        return fail(QStringLiteral("フォルダーです"));
+    const bool exists = ::fstatat(m_folder, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        fail(QStringLiteral("フォルダーです"));
+        return;
+    }
     // Read-only means no write permission for the owner, also when running as root
     // (which the system itself would let write anything).
-    if (exists && !S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR))
-        return fail(QStringLiteral("読み取り専用です"));
+    if (exists && !S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR)) {
+        fail(QStringLiteral("読み取り専用です"));
+        return;
+    }
 
     // The new version goes to a temporary file that is forced to the disk before it takes
     // the target's name, and the folder is forced after the rename: killed or cut off at
     // any moment, the target is the previous version or the new one, never a part.
-    QByteArray tmp;
-    const int fd = createTemporary(folder, name, &tmp);
-    if (fd < 0)
-        return fail(reason(errno));
-    auto abandon = [&](int why) {
-        ::close(fd);
-        ::unlinkat(folder, tmp.constData(), 0);
-        return fail(reason(why));
-    };
-    if (exists && !S_ISLNK(st.st_mode) && ::fchmod(fd, st.st_mode & 07777) != 0)
+    m_fd = createTemporary(m_folder, m_name, &m_tmp);
+    if (m_fd < 0) {
+        fail(reason(errno));
+        return;
+    }
+    if (exists && !S_ISLNK(st.st_mode) && ::fchmod(m_fd, st.st_mode & 07777) != 0)
+        abandon(errno);
+}
+
+AtomicWriter::~AtomicWriter()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_tmp.isEmpty())
+        ::unlinkat(m_folder, m_tmp.constData(), 0);
+    dropPrevious();
+    if (m_folder >= 0)
+        ::close(m_folder);
+}
+
+bool AtomicWriter::fail(const QString &why)
+{
+    if (m_error.isEmpty())
+        m_error = QStringLiteral("ファイル %1 を書き込めません。(%2)").arg(m_path, why);
+    return false;
+}
+
+bool AtomicWriter::abandon(int error)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_tmp.isEmpty())
+        ::unlinkat(m_folder, m_tmp.constData(), 0);
+    m_tmp.clear();
+    return fail(reason(error));
+}
+
+bool AtomicWriter::copyCurrent()
+{
+    if (m_fd < 0)
+        return false;
+    const int in = ::openat(m_folder, m_name.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno == ENOENT ? true : abandon(errno); // no file yet: nothing to keep
+    struct stat st;
+    if (::fstat(in, &st) != 0) {
+        const int why = errno;
+        ::close(in);
+        return abandon(why);
+    }
+    if (FileFaults::check(FileFaults::Operation::Copy)) {
+        const int why = errno;
+        ::close(in);
+        return abandon(why);
+    }
+    // The bytes never pass through this process where the file system can help: shared
+    // with the present file (a reflink), else copied inside the kernel, else read and
+    // written in pieces.
+    bool done = st.st_size == 0;
+#ifdef FICLONE
+    if (!done && ::ioctl(m_fd, FICLONE, in) == 0)
+        done = ::lseek(m_fd, 0, SEEK_END) == st.st_size;
+#endif
+    off_t copied = 0;
+    while (!done) {
+        const ssize_t n = ::copy_file_range(in, nullptr, m_fd, nullptr, size_t(1) << 30, 0);
+        if (n > 0) {
+            copied += n;
+            continue;
+        }
+        if (n == 0) {
+            done = true;
+            break;
+        }
+        if (errno == EINTR)
+            continue;
+        if (copied == 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL))
+            break; // not offered here: the plain way
+        const int why = errno;
+        ::close(in);
+        return abandon(why);
+    }
+    if (!done) {
+        static constexpr qsizetype Piece = 1 << 20;
+        QByteArray buffer(Piece, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t n = ::read(in, buffer.data(), size_t(Piece));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 || (n > 0 && !writeAll(m_fd, buffer.constData(), n))) {
+                const int why = errno;
+                ::close(in);
+                return abandon(why);
+            }
+            if (n == 0)
+                break;
+        }
+    }
+    ::close(in);
+    return true;
+}
+
+bool AtomicWriter::write(const char *data, qsizetype size)
+{
+    if (m_fd < 0)
+        return false;
+    if (!writeAll(m_fd, data, size))
         return abandon(errno);
-    if (!writeAll(fd, bytes.constData(), bytes.size()))
+    m_written += size;
+    return true;
+}
+
+bool AtomicWriter::finish()
+{
+    if (m_fd < 0)
+        return false;
+    if (FileFaults::check(FileFaults::Operation::Flush) || ::fsync(m_fd) != 0)
         return abandon(errno);
-    if (FileFaults::check(FileFaults::Operation::Flush) || ::fsync(fd) != 0)
-        return abandon(errno);
+    const int fd = std::exchange(m_fd, -1);
     if (::close(fd) != 0) {
         const int why = errno;
-        ::unlinkat(folder, tmp.constData(), 0);
+        ::unlinkat(m_folder, m_tmp.constData(), 0);
+        m_tmp.clear();
         return fail(reason(why));
+    }
+    return true;
+}
+
+bool AtomicWriter::commit(bool keepPrevious)
+{
+    if (m_tmp.isEmpty() || (m_fd >= 0 && !finish()))
+        return false;
+    if (keepPrevious) {
+        // The present version stays reachable under a hidden name of its own (a second
+        // link to it, not a copy) until the caller knows whether it is still wanted.
+        m_hadPrevious = ::faccessat(m_folder, m_name.constData(), F_OK, AT_SYMLINK_NOFOLLOW) == 0;
+        for (int attempt = 0; m_hadPrevious && attempt < 100; ++attempt) {
+            const QString random = QString::number(QRandomGenerator::system()->bounded(quint32(2176782336u)), 36);
+            m_previous = '.' + m_name + '.' + random.rightJustified(TemporarySuffixLength, u'0').toLatin1();
+            if (::linkat(m_folder, m_name.constData(), m_folder, m_previous.constData(), 0) == 0)
+                break;
+            m_previous.clear();
+            if (errno != EEXIST)
+                break;
+        }
+        m_keptPrevious = true;
     }
     if (FileFaults::check(FileFaults::Operation::Rename)
-        || ::renameat(folder, tmp.constData(), folder, name.constData()) != 0) {
+        || ::renameat(m_folder, m_tmp.constData(), m_folder, m_name.constData()) != 0) {
         const int why = errno;
-        ::unlinkat(folder, tmp.constData(), 0);
+        ::unlinkat(m_folder, m_tmp.constData(), 0);
+        m_tmp.clear();
+        dropPrevious();
         return fail(reason(why));
     }
+    m_tmp.clear();
     // The new version is in place; the folder's entry goes to the disk too, so that a
     // power cut cannot bring the previous version back. Should that flush fail, the file
     // already holds the whole new version: reporting a failure would make the caller keep
     // (and later take for someone else's change) what is in fact written.
-    flushFolderAt(folder);
+    flushFolderAt(m_folder);
     return true;
+}
+
+bool AtomicWriter::restorePrevious()
+{
+    if (!m_keptPrevious)
+        return false;
+    m_keptPrevious = false;
+    bool ok;
+    if (!m_hadPrevious)
+        ok = ::unlinkat(m_folder, m_name.constData(), 0) == 0; // there was no file before
+    else
+        ok = !m_previous.isEmpty() && ::renameat(m_folder, m_previous.constData(), m_folder, m_name.constData()) == 0;
+    if (ok) {
+        m_previous.clear();
+        flushFolderAt(m_folder);
+    } else {
+        fail(reason(m_previous.isEmpty() && m_hadPrevious ? EPERM : errno));
+    }
+    return ok;
+}
+
+void AtomicWriter::dropPrevious()
+{
+    if (!m_previous.isEmpty())
+        ::unlinkat(m_folder, m_previous.constData(), 0);
+    m_previous.clear();
+    m_keptPrevious = false;
+}
+
+bool writeAtomic(const QString &path, const QByteArray &bytes, QString *error)
+{
+    AtomicWriter file(path);
+    // A file outside that holds these bytes already loses nothing by being left alone:
+    // a view shown through such a link and left unchanged is not an error.
+    if (file.refusedOutside() && holds(path, bytes))
+        return true;
+    const bool ok = file.write(bytes.constData(), bytes.size()) && file.commit();
+    if (!ok && error)
+        *error = file.error();
+    return ok;
 }
 
 bool isTemporaryName(const QString &name, QString *target)

@@ -34,6 +34,56 @@ bool openRegular(QFile &file, const QString &path, QString *error);
 // counts as written.
 bool writeAtomic(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
+// A new version of a file made piece by piece, for output too large to hold at once:
+// the same steps as writeAtomic (a temporary file beside the target, forced to the disk,
+// then put in its place), with the target's present bytes first when wanted. A writer
+// that is not committed leaves the target as it was.
+class AtomicWriter
+{
+public:
+    explicit AtomicWriter(const QString &path);
+    ~AtomicWriter();
+    AtomicWriter(const AtomicWriter &) = delete;
+    AtomicWriter &operator=(const AtomicWriter &) = delete;
+
+    // False (error() says why) once a step has failed; every later step then fails too.
+    bool ok() const { return m_error.isEmpty(); }
+    // Refused because a link on the way leads out of the open tree's folder.
+    bool refusedOutside() const { return m_refusedOutside; }
+    QString error() const { return m_error; }
+    // Starts the new version with the bytes the file holds now (nothing when there is no
+    // file), shared with it or copied inside the kernel where the file system can, never
+    // read into memory whole.
+    bool copyCurrent();
+    bool write(const char *data, qsizetype size);
+    bool write(const QByteArray &bytes) { return write(bytes.constData(), bytes.size()); }
+    // Bytes written since the start (not counting copyCurrent).
+    qsizetype written() const { return m_written; }
+    // Forces the new version to the disk; it is not in place yet.
+    bool finish();
+    // Puts the new version in place (finishing it first). With keepPrevious the version it
+    // replaces stays reachable until restorePrevious() brings it back or the writer ends.
+    bool commit(bool keepPrevious = false);
+    bool restorePrevious();
+
+private:
+    bool fail(const QString &why);
+    bool abandon(int error);
+    void dropPrevious();
+
+    QString m_path;
+    QString m_error;
+    bool m_refusedOutside = false;
+    int m_folder = -1;   // the folder the file is written in (a link's target's)
+    QByteArray m_name;   // the file's name in it
+    QByteArray m_tmp;    // the temporary file while it is not in place
+    int m_fd = -1;
+    qsizetype m_written = 0;
+    bool m_keptPrevious = false;
+    bool m_hadPrevious = false;
+    QByteArray m_previous; // the replaced version's second name
+};
+
 // True when `name` has the form of writeAtomic's temporary files (".memo.txt.k3x9qa": a
 // dot, the target's name, a dot and six lower-case letters or digits); *target then gets
 // the target's name. A write killed half way leaves such a file beside its target.

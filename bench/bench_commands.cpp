@@ -1,9 +1,10 @@
-// Every node command on a large tree: generates the 100,000-node tree of bench_treeopen,
-// opens it in the main window (offscreen) and times each command as the user starts it,
-// tree-file write included. Prints the median of several runs of each, and the resident
-// memory with the tree open next to the size of the tree file. Each figure is given as
-// wall time and as the process's processor time; a figure counts as above its aim only
-// when both are.
+// Every node command on a large tree: generates the tree of bench_treeopen (100,000
+// nodes by default), opens it in the main window (offscreen) and times each command as
+// the user starts it, tree-file write included. Prints the median of several runs of
+// each, and the resident memory with the tree open next to the size of the tree file.
+// Each figure is given as wall time and as the process's processor time; a figure counts
+// as above its aim only when both are. The aim of a command is 25 ms on up to 100,000
+// nodes and 100 ms on 1,000,000. The load average is printed before and after.
 //
 //   bench_commands [NODES] [FOLDER] [RUNS]   (defaults: 100000, a temporary folder, 7;
 //                                             a FOLDER that already holds the tree is reused)
@@ -13,6 +14,7 @@
 #include "base/memoryrelease.h"
 #include "base/sjiscodec.h"
 #include "bench/support/generatedtree.h"
+#include "bench/support/sidebyside.h"
 #include "nodeops/nodedialogmodel.h"
 #include "tests/support/recordingui.h"
 #include "tree/ui/nodetreewidget.h"
@@ -107,6 +109,9 @@ int main(int argc, char **argv)
     const QString root = argc > 2 && argv[2][0] ? QString::fromLocal8Bit(argv[2]) : temp.path() + QStringLiteral("/tree");
     if (argc > 3)
         g_runs = std::max(1, std::atoi(argv[3]));
+    // A node command's aim grows with the tree only between these two sizes.
+    const double aim = nodes > 100000 ? 100 : 25;
+    std::printf("load average at the start: %s\n", qPrintable(loadAverage()));
     const QString exePath = makeBenchExeDir(temp.path() + QStringLiteral("/exe"));
     GeneratedTree g = generateTree(root, nodes, argc > 2);
     // The generator's list of paths is the benchmark's own; the memory figure is the window's.
@@ -159,31 +164,31 @@ int main(int argc, char **argv)
     QTreeWidgetItem *memoA = w.nodeAt(memos.value(0));
     QTreeWidgetItem *memoB = w.nodeAt(memos.value(1));
 
-    measure("select a 100 KB memo near the end (save previous)", 20, nullptr,
+    measure("select a 100 KB memo near the end (save previous)", aim, nullptr,
             [&](int run) { click(run % 2 ? memoA : memoB); });
 
     // Adding, inserting and adding a child after a memo near the end.
-    measure("add (after the last sibling)", 50, [&](int) {
+    measure("add (after the last sibling)", aim, [&](int) {
         click(memoA);
         ui.nodeDialogAnswers.enqueue(newMemo(QStringLiteral("追加%1.txt").arg(ui.nodeDialogAnswers.size() + w.nodeCount())));
     }, [&](int) { w.ToolButtonAClick(); });
-    measure("insert (before the selected node)", 50, [&](int) {
+    measure("insert (before the selected node)", aim, [&](int) {
         click(memoA);
         ui.nodeDialogAnswers.enqueue(newMemo(QStringLiteral("挿入%1.txt").arg(w.nodeCount())));
     }, [&](int) { w.ToolButtonACClick(); });
     QTreeWidgetItem *folder = w.nodeAt(lastNodes(w, isFolder, 1).value(0));
-    measure("add child (last child of a folder)", 50, [&](int) {
+    measure("add child (last child of a folder)", aim, [&](int) {
         click(folder);
         ui.nodeDialogAnswers.enqueue(newMemo(QStringLiteral("子%1.txt").arg(w.nodeCount())));
     }, [&](int) { w.ToolButtonIClick(); });
 
-    measure("copy a memo", 50, [&](int) { click(memoA); }, [&](int) { w.ToolButtonNCClick(); });
+    measure("copy a memo", aim, [&](int) { click(memoA); }, [&](int) { w.ToolButtonNCClick(); });
 
     // Rename in place: the edit, then the timer that writes the tree file. Names are new
     // at every run, so that a reused folder never holds them already.
     const QString stamp = QString::number(QDateTime::currentMSecsSinceEpoch());
     QString renameStatus;
-    measure("rename in place (with the timer's run after it)", 50, [&](int) { click(memoA); }, [&](int run) {
+    measure("rename in place (with the timer's run after it)", aim, [&](int) { click(memoA); }, [&](int run) {
         QString name = QStringLiteral("改名%1_%2.txt").arg(stamp).arg(run);
         w.TreeView1Edited(memoA, name);
         memoA->setText(0, name);
@@ -197,11 +202,11 @@ int main(int argc, char **argv)
     auto lastCopy = [&] {
         return w.nodeAt(lastNodes(w, [](QTreeWidgetItem *n) { return n->text(0).contains(QStringLiteral("のCopy")); }, 1).value(0));
     };
-    measure("delete node only", 50, [&](int) {
+    measure("delete node only", aim, [&](int) {
         click(lastCopy());
         ui.nodeDialogAnswers.enqueue(confirm());
     }, [&](int) { w.ToolButtonNDClick(); });
-    measure("delete node and file", 50, [&](int) {
+    measure("delete node and file", aim, [&](int) {
         click(memoA);
         w.ToolButtonNCClick();
         click(lastCopy());
@@ -232,17 +237,22 @@ int main(int argc, char **argv)
         RecordingUi::SearchAnswer answer;
         answer.word = QStringLiteral("木の中");
         ui.searchAnswers.enqueue(answer);
-    }, [&](int) { w.ToolButtonSClick(); });
+    }, [&](int) {
+        // The list fills while the window goes on: timed until it holds every line.
+        w.ToolButtonSClick();
+        while (w.searchRunning())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    });
 
     // A real write needs a change: the last node's text alternates between two names
     // (its file is not renamed; the name is put back after the runs).
     QTreeWidgetItem *last = w.nodeAt(w.nodeCount() - 1);
     const QString lastName = last->text(0);
-    measure("write the tree file", 50, [&](int run) { last->setText(0, run % 2 ? lastName : lastName + u'~'); },
+    measure("write the tree file", aim, [&](int run) { last->setText(0, run % 2 ? lastName : lastName + u'~'); },
             [&](int) { w.TreeWrite(); });
     last->setText(0, lastName);
     w.TreeWrite();
-    measure("tree file write with nothing changed (skipped)", 50, nullptr, [&](int) { w.TreeWrite(); });
+    measure("tree file write with nothing changed (skipped)", aim, nullptr, [&](int) { w.TreeWrite(); });
 
     QElapsedTimer closeTimer;
     closeTimer.start();
@@ -259,5 +269,6 @@ int main(int argc, char **argv)
     for (const Row &r : g_rows)
         above += std::min(r.ms, r.cpuMs) > r.aim;
     std::printf("%d of %lld figures above their aims\n", above, g_rows.size());
+    std::printf("load average at the end: %s\n", qPrintable(loadAverage()));
     return 0;
 }

@@ -1,25 +1,29 @@
-// The bulk text export over a large tree: generates 10,000 nodes (100 chapters of 99
-// sections) each with a Shift-JIS body of about 10 KB (about 100 MB in all) beside the
-// tree file, then times the export of the whole tree (numbering, indentation, page
-// breaks, a table of contents) against `cat` of the same bodies into one file. Both
-// read from a warm page cache; the best of three runs of each is printed, with the ratio.
+// The bulk text export side by side with `cat`: generates 10,000 nodes (100 chapters of
+// 99 sections) each with a Shift-JIS body of about 10 KB (about 100 MB in all) beside the
+// tree file, then times `orvane-cli export` of the whole tree (numbering, indentation,
+// page breaks, after-body lines, a table of contents) against `cat` of the same bodies
+// into one file:
+//   - a first export into empty files,
+//   - four exports appended one after the other to the same files (`cat >>` for the
+//     anchor): each append must cost the same, whatever the file already holds.
+// Each figure is the median of RUNS runs, ours and cat taken in turn after one warm-up
+// round, with processor time and peak memory from the kernel. The load average is
+// printed before and after.
 //
-//   bench_export [NODES] [BODY_KB]     (defaults: 10000, 10)
+//   bench_export [NODES] [BODY_KB] [RUNS]   (defaults: 10000, 10, 5)
 
 #include "base/sjiscodec.h"
-#include "export/bulkexport.h"
+#include "bench/support/generatedtree.h"
+#include "bench/support/sidebyside.h"
 #include "tree/treefile.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <functional>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -33,16 +37,10 @@ QByteArray bodyFor(int n, int bytes)
     return body;
 }
 
-double best(int runs, const std::function<void()> &work)
+bool writeFile(const QString &path, const QByteArray &bytes)
 {
-    double ms = 1e12;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        ms = std::min(ms, double(t.nsecsElapsed()) / 1e6);
-    }
-    return ms;
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -53,74 +51,83 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     const int nodes = args.size() > 1 ? args.at(1).toInt() : 10000;
     const int bodyKb = args.size() > 2 ? args.at(2).toInt() : 10;
+    const int runs = args.size() > 3 ? std::max(1, args.at(3).toInt()) : 5;
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
+    std::printf("load average at the start: %s\n", qPrintable(loadAverage()));
 
     QList<TreeLine> tree;
-    QStringList bodies;
+    std::vector<QByteArray> catArgs = {"cat"};
     qint64 total = 0;
     for (int i = 0; tree.size() < nodes; ++i) {
         const bool chapter = i % 100 == 0;
         const QString name = chapter ? QStringLiteral("章%1").arg(i / 100) : QStringLiteral("節%1").arg(i);
         tree.append(TreeLine{chapter ? 0 : 1, name, {}});
         const QString path = dir.filePath(name + QStringLiteral(".TXT"));
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
         const QByteArray body = bodyFor(i, bodyKb * 1024);
-        f.write(body);
+        if (!writeFile(path, body))
+            return 1;
         total += body.size();
-        bodies.append(path);
+        catArgs.push_back(QFile::encodeName(path));
     }
     const QString treeFile = dir.filePath(QStringLiteral("T.Orvan"));
-    QFile t(treeFile);
-    if (!t.open(QIODevice::WriteOnly))
+    if (!writeFile(treeFile, serializeTree(tree).bytes))
         return 1;
-    t.write(serializeTree(tree).bytes);
-    t.close();
-    // Warm the page cache for both.
-    for (const QString &p : bodies) {
-        QFile f(p);
-        if (f.open(QIODevice::ReadOnly))
-            f.readAll();
+    // Preset 2, separator, indentation with one more unit for bodies, a page break every
+    // 50 lines, a table of contents and one after-body line.
+    const QString ini = dir.filePath(QStringLiteral("BTxtOut.Ini"));
+    writeFile(ini, Sjis::encode(QStringLiteral("[OUTLINE]\r\nOUTLIN=2\r\nKUGISW=1\r\nKUGIRI=．\r\nINDSW=1\r\n"
+                                               "INDENT=TAB\r\nINDMAX=5\r\nINDADDSW=1\r\nPAGE=1\r\nPAGEL=50\r\n"
+                                               "MOKUJI=1\r\nSEPA1=――――\r\nSEPA0=1\r\n"))
+                       .bytes);
+
+    const QString out = dir.filePath(QStringLiteral("OUT.TXT"));
+    const QString toc = dir.filePath(QStringLiteral("TOC.TXT"));
+    const QByteArray catOut = QFile::encodeName(dir.filePath(QStringLiteral("CAT.TXT")));
+    const std::vector<QByteArray> ours = {ORVANE_BINARY_DIR "/orvane-cli", "export", QFile::encodeName(treeFile),
+                                          QFile::encodeName(out), "--toc", QFile::encodeName(toc), "--settings",
+                                          QFile::encodeName(ini)};
+    auto empty = [&] {
+        writeFile(out, {});
+        writeFile(toc, {});
+        writeFile(QString::fromLocal8Bit(catOut), {});
+    };
+
+    const SideBySide first = interleave(runs, [&] { return runProgram(ours); },
+                                        [&] { return runProgram(catArgs, {}, catOut); }, empty);
+    const qint64 outSize = QFileInfo(out).size();
+    std::printf("nodes %d, bodies %.1f MB, output %.1f MB; %d runs of each, medians\n\n", int(tree.size()),
+                total / 1e6, outSize / 1e6, runs);
+    printSideBySide("first export into empty files", "orvane-cli export", "cat > file", first, 1.5);
+
+    // Four appends in a row, the files emptied before each round; medians per append.
+    QList<RunFigures> oursRuns[4], catRuns[4];
+    for (int round = -1; round < runs; ++round) {
+        empty();
+        for (int a = 0; a < 4; ++a) {
+            const RunFigures x = runProgram(ours);
+            const RunFigures y = runProgram(catArgs, {}, catOut, true);
+            if (round >= 0) {
+                oursRuns[a].append(x);
+                catRuns[a].append(y);
+            }
+        }
     }
-
-    BulkExportRequest request;
-    request.treeFileName = treeFile;
-    request.nodes = tree;
-    request.outPath = dir.filePath(QStringLiteral("OUT.TXT"));
-    request.tocPath = dir.filePath(QStringLiteral("TOC.TXT"));
-    request.settings.outlin = 2;
-    request.settings.kugiSw = true;
-    request.settings.indSw = true;
-    request.settings.indAddSw = true;
-    request.settings.page = true;
-    request.settings.pageL = 50;
-    request.settings.mokuji = true;
-    request.settings.sepa = {QStringLiteral("――――")};
-
-    bool ok = true;
-    const double exportMs = best(3, [&] {
-        // Each run starts from empty files, as a first export does.
-        QFile(request.outPath).open(QIODevice::WriteOnly | QIODevice::Truncate);
-        QFile(request.tocPath).open(QIODevice::WriteOnly | QIODevice::Truncate);
-        ok = BulkExport::run(request).ok && ok;
-    });
-    const qint64 outSize = QFileInfo(request.outPath).size();
-
-    const QString catOut = dir.filePath(QStringLiteral("CAT.TXT"));
-    const double catMs = best(3, [&] {
-        QProcess cat;
-        cat.setStandardOutputFile(catOut);
-        cat.start(QStringLiteral("cat"), bodies);
-        cat.waitForFinished(-1);
-    });
-
-    std::printf("nodes %d, bodies %.1f MB, output %.1f MB%s\n", int(tree.size()), double(total) / 1e6,
-                double(outSize) / 1e6, ok ? "" : " (EXPORT FAILED)");
-    std::printf("export  %9.1f ms\n", exportMs);
-    std::printf("cat     %9.1f ms\n", catMs);
-    std::printf("ratio   %9.2f x cat (aim: at most 2)\n", exportMs / catMs);
-    return ok ? 0 : 1;
+    std::printf("\nfour appends to the same files (the files grow to %.0f MB):\n", QFileInfo(out).size() / 1e6);
+    for (int a = 0; a < 4; ++a) {
+        QList<double> wall[2], cpu[2], peak[2];
+        for (int side = 0; side < 2; ++side)
+            for (const RunFigures &r : side ? catRuns[a] : oursRuns[a]) {
+                wall[side].append(r.wallMs);
+                cpu[side].append(r.cpuMs);
+                peak[side].append(r.peakMb);
+            }
+        std::printf("  append %d: export %8.1f ms wall %8.1f ms cpu %7.1f MB peak | cat >> %7.1f ms wall %7.1f ms "
+                    "cpu %6.1f MB peak | ratio wall %.2f (aim: at most 1.5)\n",
+                    a + 1, median(wall[0]), median(cpu[0]), median(peak[0]), median(wall[1]), median(cpu[1]),
+                    median(peak[1]), median(wall[0]) / median(wall[1]));
+    }
+    std::printf("\nload average at the end: %s\n", qPrintable(loadAverage()));
+    return 0;
 }

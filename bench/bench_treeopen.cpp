@@ -1,58 +1,75 @@
-// Opening a large tree: generates a tree of 100,000 nodes (depth up to 8) with a file
-// or folder on disk for each, then times opening it as the application does (read,
-// classify every node, fill the tree control) against a plain loop that only stats
-// the same paths, and times `orvane-cli list` of the tree against `find -printf` over
-// the same folder. Prints the figures and their ratios.
+// Opening and listing large trees side by side with the plain tools. For each size (by
+// default 100,000 and 1,000,000 nodes, depth up to 8, a file or folder on disk for each
+// node) it times
+//   - opening the tree in the window as the application does (read, classify every
+//     node, fill the tree control) against a plain loop that only stats the same paths,
+//   - `orvane-cli list` of the tree against `find DIR -printf '%s\t%h\t%f\n'` (a stat of
+//     every entry and its path printed), both into a pipe read and thrown away;
+// then the peak memory of `orvane-cli list` on trees 3,000 levels deep with names of 100
+// and 200 characters (only the tree file: the nodes are not on disk), where every level
+// has a longer folder path than the one above it.
+// Each figure is the median of RUNS runs, ours and the anchor taken in turn after one
+// warm-up round. The load average is printed before and after.
 //
-//   bench_treeopen [NODES] [FOLDER]     (defaults: 100000, a temporary folder; a FOLDER
-//                                        that already holds the tree is opened as it is)
+//   bench_treeopen [NODES...] [--folder FOLDER] [--runs RUNS]
+//       (defaults: 100000 1000000, a temporary folder, 5; the trees are kept in
+//        FOLDER/<nodes> and reused from there)
 
 #include "app/ui/mainwindow.h"
 #include "bench/support/generatedtree.h"
+#include "bench/support/sidebyside.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 
 namespace {
 
-double statLoop(const QStringList &paths)
+int statLoop(const QList<QByteArray> &paths)
 {
-    QElapsedTimer t;
-    t.start();
     int seen = 0;
-    for (const QString &p : paths) {
+    for (const QByteArray &p : paths) {
         struct stat st;
-        if (::stat(QFile::encodeName(p).constData(), &st) == 0)
+        if (::stat(p.constData(), &st) == 0)
             ++seen;
     }
-    if (seen != paths.size())
-        std::fprintf(stderr, "warning: %d of %lld paths missing\n", int(paths.size()) - seen, paths.size());
-    return t.nsecsElapsed() / 1e6;
+    return seen;
 }
 
-// Wall time of a program run with its output thrown away, best of three.
-double runBest(const QString &program, const QStringList &args)
+// Wall and processor time of work done in this process.
+RunFigures timeHere(const std::function<void()> &work)
 {
-    double best = 1e18;
-    for (int run = 0; run < 3; ++run) {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.setStandardErrorFile(QProcess::nullDevice());
-        QElapsedTimer t;
-        t.start();
-        p.start(program, args);
-        p.waitForFinished(-1);
-        best = std::min(best, t.nsecsElapsed() / 1e6);
+    RunFigures f;
+    const double cpu0 = processCpuMs();
+    QElapsedTimer t;
+    t.start();
+    work();
+    f.wallMs = t.nsecsElapsed() / 1e6;
+    f.cpuMs = processCpuMs() - cpu0;
+    f.status = 0;
+    return f;
+}
+
+// A chain of `depth` nodes, each the only child of the one before, named with `width`
+// characters.
+QString writeDeepTree(const QString &folder, int depth, int width)
+{
+    QDir().mkpath(folder);
+    QFile f(folder + QStringLiteral("/Deep.Orvan"));
+    f.open(QIODevice::WriteOnly);
+    for (int level = 0; level < depth; ++level) {
+        QByteArray name = "level" + QByteArray::number(level) + '_';
+        name += QByteArray(width - name.size(), 'x');
+        f.write(QByteArray(level, '\t') + name + "\r\n");
     }
-    return best;
+    return f.fileName();
 }
 
 } // namespace
@@ -61,49 +78,70 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    const int nodes = argc > 1 ? std::atoi(argv[1]) : 100000;
+    QList<int> sizes;
+    QString folder;
+    int runs = 5;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a = argv[i];
+        if (a == "--folder" && i + 1 < argc)
+            folder = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else
+            sizes.append(a.toInt());
+    }
+    if (sizes.isEmpty())
+        sizes = {100000, 1000000};
     QTemporaryDir temp;
-    const QString root = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temp.path() + QStringLiteral("/tree");
+    if (folder.isEmpty())
+        folder = temp.path();
     const QString exePath = makeBenchExeDir(temp.path() + QStringLiteral("/exe"));
+    const QByteArray cli = ORVANE_BINARY_DIR "/orvane-cli";
+    std::printf("load average at the start: %s; %d runs of each, medians\n", qPrintable(loadAverage()), runs);
 
-    QElapsedTimer gen;
-    gen.start();
-    // A folder given on the command line that already holds the generated tree is reused.
-    const GeneratedTree g = generateTree(root, nodes, argc > 2);
-    std::printf("generated %lld nodes in %.0f ms\n", g.fsPaths.size(), gen.nsecsElapsed() / 1e6);
+    for (int nodes : sizes) {
+        const QString root = folder + u'/' + QString::number(nodes);
+        QElapsedTimer gen;
+        gen.start();
+        GeneratedTree g = generateTree(root, nodes, true);
+        QList<QByteArray> paths;
+        paths.reserve(g.fsPaths.size());
+        for (const QString &p : g.fsPaths)
+            paths.append(QFile::encodeName(p));
+        g.fsPaths = {};
+        std::printf("\n%lld nodes (ready in %.0f ms)\n", paths.size(), gen.nsecsElapsed() / 1e6);
 
-    TOrvaneF window(exePath, {g.treeFile});
-    double bestOpen = 1e18, bestStat = 1e18;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer t;
-        t.start();
-        window.OpenTree(g.treeFile);
-        bestOpen = std::min(bestOpen, t.nsecsElapsed() / 1e6);
-        bestStat = std::min(bestStat, statLoop(g.fsPaths));
+        {
+            TOrvaneF window(exePath, {g.treeFile});
+            int seen = 0;
+            const SideBySide open = interleave(runs, [&] { return timeHere([&] { window.OpenTree(g.treeFile); }); },
+                                               [&] { return timeHere([&] { seen = statLoop(paths); }); });
+            if (seen != paths.size() || window.nodeCount() != paths.size())
+                std::printf("  warning: %lld paths, %d found by stat, %d nodes in the window\n", paths.size(), seen,
+                            window.nodeCount());
+            printSideBySide("open in the window (read, classify, fill the tree control)", "TOrvaneF::OpenTree",
+                            "stat loop over the same paths", open, 1.3);
+        }
+        const std::vector<QByteArray> list = {cli, "list", QFile::encodeName(g.treeFile)};
+        const std::vector<QByteArray> find = {"find", QFile::encodeName(root), "-printf", "%s\\t%h\\t%f\\n"};
+        printSideBySide("list", "orvane-cli list", "find -printf '%s\\t%h\\t%f\\n'",
+                        interleave(runs, [&] { return runProgram(list); }, [&] { return runProgram(find); }), 1.2);
     }
-    std::printf("nodes in tree: %d\n", window.nodeCount());
-    std::printf("open tree (read, classify, fill control): %8.1f ms  (aim: under 1500 ms)\n", bestOpen);
-    std::printf("plain stat loop over the same paths:      %8.1f ms\n", bestStat);
-    std::printf("ratio open / stat: %.2f  (aim: under 2)\n", bestOpen / bestStat);
-    // The same with the window on screen, up to the first paint of the tree.
-    window.resize(1000, 700);
-    window.show();
-    QApplication::processEvents();
-    double bestShown = 1e18;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer t;
-        t.start();
-        window.OpenTree(g.treeFile);
-        QApplication::processEvents();
-        bestShown = std::min(bestShown, t.nsecsElapsed() / 1e6);
-    }
-    std::printf("open in a shown window, up to its paint:  %8.1f ms  (ratio to stat: %.2f)\n", bestShown,
-                bestShown / bestStat);
 
-    const double cli = runBest(QStringLiteral(ORVANE_BINARY_DIR "/orvane-cli"), {QStringLiteral("list"), g.treeFile});
-    const double find = runBest(QStringLiteral("find"), {root, QStringLiteral("-printf"), QStringLiteral("%s\\n")});
-    std::printf("orvane-cli list:                          %8.1f ms\n", cli);
-    std::printf("find DIR -printf '%%s\\n':                  %8.1f ms\n", find);
-    std::printf("ratio list / find: %.2f  (aim: under 1.5)\n", cli / find);
+    std::printf("\npeak memory of orvane-cli list on trees 3,000 levels deep (aim: under 200 MB each):\n");
+    for (int width : {100, 200}) {
+        const QString tree = writeDeepTree(temp.path() + QStringLiteral("/deep%1").arg(width), 3000, width);
+        QList<double> peak, wall;
+        qint64 out = 0;
+        for (int i = 0; i < runs; ++i) {
+            const RunFigures f = runProgram({cli, "list", QFile::encodeName(tree)});
+            peak.append(f.peakMb);
+            wall.append(f.wallMs);
+            out = f.outBytes;
+        }
+        std::printf("  names of %d characters: %8.1f MB peak, %8.1f ms wall (%lld bytes out)\n", width, median(peak),
+                    median(wall), out);
+    }
+    std::printf("\nload average at the end: %s\n", qPrintable(loadAverage()));
     return 0;
 }

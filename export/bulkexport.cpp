@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 
 namespace BulkExport {
@@ -15,6 +16,8 @@ namespace BulkExport {
 namespace {
 
 const QByteArray kCrLf("\r\n");
+// The new text goes to the files in pieces of about this size.
+constexpr qsizetype kFlushBytes = 1 << 20;
 constexpr char kFormFeed = '\x0C';
 
 QString cannotHold(const QString &what, const QString &chars)
@@ -49,16 +52,17 @@ void forEachLine(const QByteArray &bytes, LineFn line)
     }
 }
 
-// The body's text in Shift-JIS: a Shift-JIS file as it is, byte for byte, a UTF-8 file
-// converted. Not ok (with the characters) when a UTF-8 body holds what Shift-JIS lacks.
+// The body's text in Shift-JIS: a Shift-JIS file as it is, byte for byte (NULs and what
+// follows them too), a UTF-8 file converted whole. Not ok (with the characters) when a
+// UTF-8 body holds what Shift-JIS lacks.
 Sjis::Encoded bodyBytes(const QByteArray &fileBytes)
 {
     // Shift-JIS bodies are never decoded: their bytes go out as they are, which also
     // keeps every byte of a file that does not decode cleanly.
     if (GuardedText::formOf(fileBytes) == GuardedText::Form::Utf8)
-        return Sjis::encode(GuardedText::textOf(fileBytes));
+        return Sjis::encode(Sjis::decodeUtf8(fileBytes));
     Sjis::Encoded raw;
-    raw.bytes = Sjis::beforeNul(fileBytes);
+    raw.bytes = fileBytes;
     return raw;
 }
 
@@ -158,18 +162,6 @@ struct Builder {
     }
 };
 
-// The bytes a file holds now, which the new text is appended to.
-bool readOld(const QString &path, QByteArray *bytes, QString *error)
-{
-    DiskFile::ReadResult old = DiskFile::read(path);
-    if (!old.ok) {
-        *error = old.error;
-        return false;
-    }
-    *bytes = std::move(old.bytes);
-    return true;
-}
-
 } // namespace
 
 QString check(const BulkExportRequest &r)
@@ -213,15 +205,41 @@ BulkExportResult run(const BulkExportRequest &r, const Progress &progress)
         result.message = b.error;
         return result;
     }
-    // The new text is built behind the files' present bytes, so that each file is
-    // written once, whole, and a failure before that leaves it untouched.
+    // Each file gets a new version: its present bytes (not read into memory), then the new
+    // text streamed behind them as it is made, and it takes the file's place only when the
+    // run is complete, so a failure before that leaves the file untouched. One file named
+    // for both gets the outline, then the contents.
     const bool sameFile = r.settings.mokuji
                           && QFileInfo(r.tocPath).canonicalFilePath() == QFileInfo(r.outPath).canonicalFilePath();
-    if (!readOld(r.outPath, &b.out, &result.message)
-        || (r.settings.mokuji && !sameFile && !readOld(r.tocPath, &b.toc, &result.message)))
+    DiskFile::AtomicWriter out(r.outPath);
+    std::optional<DiskFile::AtomicWriter> toc;
+    if (r.settings.mokuji && !sameFile)
+        toc.emplace(r.tocPath);
+    auto failed = [&](const DiskFile::AtomicWriter &w) {
+        result.message = w.error();
         return result;
-    const qsizetype outStart = b.out.size();
-    const qsizetype tocStart = b.toc.size();
+    };
+    if (!out.copyCurrent())
+        return failed(out);
+    if (toc && !toc->copyCurrent())
+        return failed(*toc);
+    QByteArray sameFileToc;
+    // Hands what was made so far to the files; the contents of a shared file wait for the end.
+    auto flush = [&](bool all) {
+        if (all || b.out.size() >= kFlushBytes) {
+            if (!out.write(b.out))
+                return false;
+            b.out.resize(0);
+        }
+        if (all || b.toc.size() >= kFlushBytes) {
+            if (sameFile)
+                sameFileToc += b.toc;
+            else if (toc && !toc->write(b.toc))
+                return false;
+            b.toc.resize(0);
+        }
+        return true;
+    };
 
     OutlineNumbering numbering(r.settings);
     bool inScope = r.all;
@@ -246,36 +264,40 @@ BulkExportResult run(const BulkExportRequest &r, const Progress &progress)
         }
         ++result.headings;
         const QString path = bodyPath(r.treeFileName, node.text);
-        if (path.isEmpty() || !QFileInfo(path).isFile())
-            continue;
-        const DiskFile::ReadResult file = DiskFile::read(path);
-        if (!file.ok) {
-            result.message = file.error;
-            return result;
+        if (!path.isEmpty() && QFileInfo(path).isFile()) {
+            const DiskFile::ReadResult file = DiskFile::read(path);
+            if (!file.ok) {
+                result.message = file.error;
+                return result;
+            }
+            const Sjis::Encoded body = bodyBytes(file.bytes);
+            if (!body.ok) {
+                result.message = cannotHold(QStringLiteral("本文ファイル %1").arg(path), body.unencodable);
+                return result;
+            }
+            b.body(level, body.bytes);
+            ++result.bodies;
         }
-        const Sjis::Encoded body = bodyBytes(file.bytes);
-        if (!body.ok) {
-            result.message = cannotHold(QStringLiteral("本文ファイル %1").arg(path), body.unencodable);
-            return result;
-        }
-        b.body(level, body.bytes);
-        ++result.bodies;
+        if (!flush(false))
+            return failed(!out.ok() ? out : *toc);
     }
+    if (!flush(true) || (sameFile && !out.write(sameFileToc)))
+        return failed(!out.ok() ? out : *toc);
 
-    if (sameFile) {
-        // One file for both: the outline, then the contents, in a single write.
-        b.out += b.toc;
-        b.toc.clear();
-    }
-    if (b.out.size() > outStart && !DiskFile::writeAtomic(r.outPath, b.out, &result.message))
-        return result;
-    if (r.settings.mokuji && !sameFile && b.toc.size() > tocStart
-        && !DiskFile::writeAtomic(r.tocPath, b.toc, &result.message)) {
-        // The outline without its contents would be half a run: the output file gets its
-        // earlier bytes back, so the run can simply be made again.
-        QString undoError;
-        if (b.out.size() > outStart && !DiskFile::writeAtomic(r.outPath, b.out.left(outStart), &undoError))
-            result.message += u'\r' + undoError;
+    // Nothing new leaves a file as it was. Both files are forced to the disk before either
+    // takes its place; should the contents then fail to take theirs, the outline without
+    // its contents would be half a run: the output file gets its earlier version back, so
+    // the run can simply be made again.
+    const bool writeOut = out.written() > 0;
+    const bool writeToc = toc && toc->written() > 0;
+    if ((writeOut && !out.finish()) || (writeToc && !toc->finish()))
+        return failed(!out.ok() ? out : *toc);
+    if (writeOut && !out.commit(writeToc))
+        return failed(out);
+    if (writeToc && !toc->commit()) {
+        result.message = toc->error();
+        if (writeOut && !out.restorePrevious())
+            result.message += u'\r' + out.error();
         return result;
     }
     result.ok = true;

@@ -3,13 +3,15 @@
 // with the memo bodies, and optionally a table of contents holding the heading lines.
 // The dialog and `orvane-cli export` both run it.
 //
-// Output is Shift-JIS with CR LF, appended to what the files already hold. The new text
-// is built whole in memory first and each file is then replaced by its old bytes plus
-// the new ones in one atomic write, so a failure half way leaves the earlier output
-// exactly as it was. Anything that would have to be written with substitute bytes
-// (a UTF-8 memo holding a character Shift-JIS lacks, or such a separator, indentation
-// or after-body line) stops the run before anything is written, naming the body file
-// or setting and the characters. Shift-JIS bodies are copied byte for byte.
+// Output is Shift-JIS with CR LF, appended to what the files already hold. Each file gets
+// one atomic replacement: a new version that starts with the file's present bytes (shared
+// or copied by the file system, never read into memory) and takes the new text as it is
+// made, body by body, so memory holds one body at a time and a failure half way leaves
+// the earlier output exactly as it was. Anything that would have to be written with
+// substitute bytes (a UTF-8 memo holding a character Shift-JIS lacks, or such a
+// separator, indentation or after-body line) stops the run before anything is written,
+// naming the body file or setting and the characters. Shift-JIS bodies are copied byte
+// for byte, NULs included.
 
 #include "export/bulkexportsettings.h"
 #include "tree/treefile.h"

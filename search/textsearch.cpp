@@ -3,18 +3,29 @@
 #include "base/diskfile.h"
 #include "base/globals.h"
 #include "base/sjiscodec.h"
-#include "search/wordprefilter.h"
+#include "formats/rtf/rtfreader.h"
+#include "search/hitlines.h"
+#include "search/orderedwork.h"
+#include "search/sjishits.h"
+#include "search/wordforms.h"
 #include "tree/commentheader.h"
 #include "tree/guardedtext.h"
 #include "tree/nodekind.h"
 #include "tree/nodepath.h"
 #include "tree/preorderkinds.h"
-#include "formats/rtf/rtfreader.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QTextDocument>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <thread>
 
 namespace TextSearch {
 
@@ -36,20 +47,28 @@ QString noHitLine()
 
 QString hitLine(const Hit &hit)
 {
-    return QStringLiteral("%1,%2,%3,%4,").arg(hit.index).arg(hit.kind).arg(hit.offset).arg(hit.line)
-        + hit.name + u':' + hit.lineText;
+    HitLines lines(HitLines::Encoding::Utf16);
+    lines.node(hit.index, hit.kind, hit.name);
+    lines.hit(hit.offset, hit.line, hit.lineText);
+    QString text = lines.takeText();
+    text.chop(1);
+    return text;
 }
 
-QList<Hit> findAll(const QString &text, const QString &word)
+namespace {
+
+// Every occurrence of word in text at or after `from`, with its line: fn(offset, line,
+// line start, line end). The line is followed along as the hits move on, so the text is
+// scanned once.
+template <typename Fn>
+void forEachTextHit(QStringView text, QStringView word, qsizetype from, Fn fn)
 {
-    QList<Hit> hits;
     if (word.isEmpty())
-        return hits;
-    // The line is followed along as the hits move on, so a long file is scanned once.
+        return;
     qsizetype lineStart = 0;
     qsizetype lineEnd = -1; // end of the line at lineStart, found when first needed
     int line = 1;
-    for (qsizetype p = text.indexOf(word); p >= 0; p = text.indexOf(word, p + 1)) {
+    for (qsizetype p = text.indexOf(word, from); p >= 0; p = text.indexOf(word, p + 1)) {
         for (qsizetype nl = text.indexOf(u'\n', lineStart); nl >= 0 && nl < p; nl = text.indexOf(u'\n', lineStart)) {
             lineStart = nl + 1;
             lineEnd = -1;
@@ -60,12 +79,18 @@ QList<Hit> findAll(const QString &text, const QString &word)
             if (lineEnd < 0)
                 lineEnd = text.size();
         }
-        Hit h;
-        h.offset = int(p);
-        h.line = line;
-        h.lineText = text.mid(lineStart, lineEnd - lineStart);
-        hits.append(h);
+        fn(p, line, lineStart, lineEnd);
     }
+}
+
+} // namespace
+
+QList<TextHit> findAll(const QString &text, const QString &word)
+{
+    QList<TextHit> hits;
+    forEachTextHit(text, word, 0, [&](qsizetype offset, int line, qsizetype start, qsizetype end) {
+        hits.append({offset, line, start, end - start});
+    });
     return hits;
 }
 
@@ -76,7 +101,45 @@ QString richPlainText(const QByteArray &bytes)
     return doc.toPlainText();
 }
 
+MemoSearch::MemoSearch(const QString &word, bool utf8Lines) : m_word(word), m_forms(word), m_utf8Lines(utf8Lines) {}
+
+void MemoSearch::run(const QByteArray &bytes, const HitFn &hit) const
+{
+    auto inText = [&](const QString &text, qsizetype from) {
+        forEachTextHit(text, m_word, from, [&](qsizetype offset, int line, qsizetype start, qsizetype end) {
+            hit(offset, line, Line{QStringView(text).sliced(start, end - start), {}});
+        });
+    };
+    if (m_word.isEmpty())
+        return;
+    if (m_forms.decodeEveryFile()) {
+        inText(GuardedText::textOf(bytes), 0);
+        return;
+    }
+    // Most files do not hold the word in any of its forms: that is found on the raw bytes.
+    if (!m_forms.mayBeIn(bytes.constData(), bytes.size()))
+        return;
+    if (GuardedText::formOf(bytes) == GuardedText::Form::Utf8) {
+        inText(GuardedText::textOf(bytes), 0);
+        return;
+    }
+    const char *nul = static_cast<const char *>(std::memchr(bytes.constData(), 0, size_t(bytes.size())));
+    SjisHits hits(bytes.constData(), nul ? nul - bytes.constData() : bytes.size(), m_forms.sjis(), m_utf8Lines);
+    SjisHits::Hit h;
+    while (hits.next(&h))
+        hit(h.offset, h.line, Line{h.lineText, h.lineUtf8});
+    if (hits.needsDecoding())
+        inText(GuardedText::textOf(bytes), hits.resumeOffset());
+}
+
 namespace {
+
+// Output held beyond the file whose lines are being handed out, at most.
+constexpr qsizetype kHeldOutput = 8 << 20;
+// Lines are handed out in blocks of about this size.
+constexpr qsizetype kBlock = 64 << 10;
+// Files handed to a thread at once.
+constexpr size_t kBatch = 32;
 
 bool wanted(const Query &q, int kind)
 {
@@ -87,73 +150,272 @@ bool wanted(const Query &q, int kind)
     return kind >= KindImage && q.inComment;
 }
 
-bool isRegularFile(const QString &fsPath)
+// Reads a whole file into buffer, which keeps its room from file to file. Nothing on
+// disk, or something that is not a file (a folder, a pipe), is passed over without a
+// word; a file that cannot be read gives the reason, in DiskFile's words.
+enum class Read { Done, NotAFile, Failed };
+Read readFile(const QString &path, QByteArray &buffer, QString *error)
 {
+    const QByteArray name = QFile::encodeName(path);
+    // Non-blocking, so that opening a pipe named like a memo does not wait for a writer.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st;
-    return ::stat(QFile::encodeName(fsPath).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    if (fd < 0) {
+        if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            return Read::NotAFile;
+    } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Read::NotAFile;
+    } else {
+        qsizetype size = 0;
+        buffer.resize(qsizetype(st.st_size) + 1); // one more: a file grown meanwhile is read whole
+        for (;;) {
+            if (size == buffer.size())
+                buffer.resize(size * 2);
+            const ssize_t n = ::read(fd, buffer.data() + size, size_t(buffer.size() - size));
+            if (n > 0) {
+                size += n;
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n == 0) {
+                ::close(fd);
+                buffer.resize(size);
+                return Read::Done;
+            }
+            break;
+        }
+        ::close(fd);
+    }
+    // Read again the ordinary way, for the reason in the program's words.
+    const DiskFile::ReadResult again = DiskFile::read(path);
+    if (again.ok) {
+        buffer = again.bytes;
+        return Read::Done;
+    }
+    *error = again.error;
+    return Read::Failed;
+}
+
+// One file to search.
+struct FileJob {
+    int index;
+    int kind;
+    QString name;
+    QString file;
+};
+
+// What every file of one search shares.
+struct Search {
+    QString word;
+    MemoSearch memo;
+    HitLines::Encoding encoding;
+};
+
+// Searches files one after the other and writes their hit lines.
+class FileSearch
+{
+public:
+    FileSearch(const Search &search, OrderedWork::Writer &writer)
+        : m_search(search), m_writer(writer), m_lines(search.encoding, kBlock)
+    {
+    }
+
+    void run(const FileJob &job, QByteArray &buffer)
+    {
+        m_lines.node(job.index, job.kind, job.name);
+        QString error;
+        switch (readFile(job.file, buffer, &error)) {
+        case Read::NotAFile:
+            return; // a missing file is passed over without a word
+        case Read::Failed:
+            m_done.problems.append(error);
+            return;
+        case Read::Done:
+            break;
+        }
+        ++m_done.searched;
+        const QByteArray &bytes = buffer;
+        if (job.kind == KindRich) {
+            const QString text = richPlainText(bytes);
+            forEachTextHit(text, m_search.word, 0, [&](qsizetype offset, int line, qsizetype start, qsizetype end) {
+                hit(offset, line, QStringView(text).sliced(start, end - start));
+            });
+        } else {
+            m_search.memo.run(bytes, [this](qsizetype offset, int line, const MemoSearch::Line &lineText) {
+                if (lineText.utf8.data())
+                    m_lines.hitUtf8(offset, line, lineText.utf8);
+                else
+                    m_lines.hit(offset, line, lineText.text);
+                counted();
+            });
+        }
+    }
+
+    // Hands out what is left, with the counts of all files.
+    void finish()
+    {
+        flush();
+        m_writer.put(std::move(m_done));
+    }
+
+private:
+    void hit(qsizetype offset, int line, QStringView lineText)
+    {
+        m_lines.hit(offset, line, lineText);
+        counted();
+    }
+    void counted()
+    {
+        ++m_done.hits;
+        if (m_lines.size() >= kBlock)
+            flush();
+    }
+
+    void flush()
+    {
+        if (m_lines.size() == 0)
+            return;
+        OrderedWork::Block block;
+        if (m_lines.encoding() == HitLines::Encoding::Utf8)
+            block.utf8 = m_lines.takeUtf8();
+        else
+            block.text = m_lines.takeText();
+        block.hits = std::exchange(m_done.hits, 0);
+        m_writer.put(std::move(block));
+    }
+
+    const Search &m_search;
+    OrderedWork::Writer &m_writer;
+    HitLines m_lines;
+    OrderedWork::Block m_done; // the counts not yet handed out
+};
+
+int threadCount()
+{
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+// The walk: every node in scope, in order, classified as it comes; each file to search
+// becomes a job. Runs on a thread of its own while the files are searched.
+void walk(const QList<Node> &nodes, const QString &baseDir, const Query &query, const QStringList &memoExts,
+          const std::shared_ptr<const Search> &search, OrderedWork &work)
+{
+    const int start = query.allNodes ? 0 : query.startIndex;
+    if (query.word.isEmpty() || start < 0 || start >= nodes.size())
+        return;
+    const int bound = nodes.at(start).level;
+    // Files go to the threads a few at a time: one hand-over per file would cost more
+    // than searching a small memo.
+    std::vector<FileJob> batch;
+    auto addBatch = [&] {
+        if (batch.empty())
+            return;
+        work.add([search, files = std::move(batch)](OrderedWork::Writer &writer) {
+            thread_local QByteArray buffer; // the thread's room for file bytes, kept between files
+            FileSearch file(*search, writer);
+            for (const FileJob &job : files) {
+                if (writer.cancelled())
+                    return;
+                file.run(job, buffer);
+            }
+            file.finish();
+        });
+        batch = {};
+    };
+    // The walk keeps the folder of each level (as a path, and open for the kinds);
+    // it starts with the ancestors of the first node searched, root first.
+    NodePaths::LevelFolders folders(NodePaths::folderFsPath(baseDir, QStringLiteral("\\")), u'/');
+    PreorderKinds kinds(baseDir, memoExts);
+    QList<int> ancestors;
+    for (int i = 0; i < start; ++i) {
+        ancestors.resize(nodes.at(i).level);
+        ancestors.append(i);
+    }
+    ancestors.resize(qMin(qsizetype(bound), ancestors.size()));
+    for (int i : ancestors) {
+        folders.enter(nodes.at(i).level, nodes.at(i).name);
+        kinds.next(nodes.at(i).level, nodes.at(i).name, QString());
+    }
+    for (int i = start; i < nodes.size(); ++i) {
+        const Node &node = nodes.at(i);
+        if (!query.allNodes && node.level < bound)
+            break;
+        if (i % 1024 == 0 && work.cancelled())
+            return;
+        const QString fsPath = NodePaths::entryFsPath(folders.enter(node.level, node.name), node.name);
+        const int kind = kinds.next(node.level, node.name, NodePaths::extOf(node.name));
+        if (kind == KindFolder || !wanted(query, kind) || fsPath.isEmpty())
+            continue;
+        batch.push_back({i, kind, node.name, kind >= KindImage ? commentFilePath(fsPath) : fsPath});
+        if (batch.size() == kBatch)
+            addBatch();
+    }
+    addBatch();
 }
 
 } // namespace
 
+Summary run(const QList<Node> &nodes, const QString &baseDir, const Query &query, Output &out)
+{
+    Summary summary;
+    const HitLines::Encoding encoding = out.wantsUtf8() ? HitLines::Encoding::Utf8 : HitLines::Encoding::Utf16;
+    HitLines header(encoding);
+    header.line(headerLine1(query.word));
+    header.line(headerLine2(query.word, query.allNodes));
+    auto handOut = [&](HitLines &lines) {
+        if (encoding == HitLines::Encoding::Utf8)
+            out.utf8Lines(lines.takeUtf8());
+        else
+            out.lines(lines.takeText());
+    };
+    handOut(header);
+
+    const QStringList memoExts = query.memoExts.value_or(MemoExtList);
+    const auto search = std::make_shared<const Search>(Search{query.word, MemoSearch(query.word, encoding == HitLines::Encoding::Utf8), encoding});
+    {
+        OrderedWork work(threadCount(), kHeldOutput);
+        std::thread walker([&] {
+            walk(nodes, baseDir, query, memoExts, search, work);
+            work.close();
+        });
+        const bool drained = work.drain([&](OrderedWork::Block &&block) {
+            summary.hits += block.hits;
+            summary.nodesSearched += block.searched;
+            summary.unreadable += block.problems;
+            if (!block.text.isEmpty())
+                out.lines(block.text);
+            if (!block.utf8.isEmpty())
+                out.utf8Lines(block.utf8);
+            if (out.stopped())
+                work.cancel();
+        });
+        summary.completed = drained;
+        work.cancel(); // the walk stops at once when the drain ended early
+        walker.join();
+    }
+    if (summary.completed && summary.hits == 0) {
+        HitLines none(encoding);
+        none.line(noHitLine());
+        handOut(none);
+    }
+    return summary;
+}
+
 Result run(const QList<Node> &nodes, const QString &baseDir, const Query &query)
 {
+    struct Gather : Output {
+        QString all;
+        void lines(const QString &block) override { all += block; }
+    } gather;
+    const Summary s = run(nodes, baseDir, query, gather);
     Result result;
-    result.lines << headerLine1(query.word) << headerLine2(query.word, query.allNodes);
-    const int start = query.allNodes ? 0 : query.startIndex;
-    if (!query.word.isEmpty() && start >= 0 && start < nodes.size()) {
-        const WordPrefilter prefilter(query.word);
-        const int bound = nodes.at(start).level;
-        // The walk keeps the folder of each level (as a path, and open for the kinds);
-        // it starts with the ancestors of the first node searched, root first.
-        NodePaths::LevelFolders folders(NodePaths::folderFsPath(baseDir, QStringLiteral("\\")),
-                                        NodePaths::childFolderFsPath);
-        PreorderKinds kinds(baseDir, MemoExtList);
-        QList<int> ancestors;
-        for (int i = 0; i < start; ++i) {
-            ancestors.resize(nodes.at(i).level);
-            ancestors.append(i);
-        }
-        ancestors.resize(qMin(qsizetype(bound), ancestors.size()));
-        for (int i : ancestors) {
-            folders.enter(nodes.at(i).level, nodes.at(i).name);
-            kinds.next(nodes.at(i).level, nodes.at(i).name, QString());
-        }
-        for (int i = start; i < nodes.size(); ++i) {
-            const Node &node = nodes.at(i);
-            if (!query.allNodes && node.level < bound)
-                break;
-            const QString fsPath = NodePaths::entryFsPath(folders.enter(node.level, node.name), node.name);
-            const int kind = kinds.next(node.level, node.name, NodePaths::extOf(node.name));
-            if (kind == KindFolder || !wanted(query, kind))
-                continue;
-            const QString file = kind >= KindImage ? commentFilePath(fsPath) : fsPath;
-            if (fsPath.isEmpty() || !isRegularFile(file))
-                continue; // a missing file is passed over without a word
-            const DiskFile::ReadResult read = DiskFile::read(file);
-            if (!read.ok) {
-                result.unreadable.append(read.error);
-                continue;
-            }
-            ++result.nodesSearched;
-            QString text;
-            if (kind == KindRich) {
-                text = richPlainText(read.bytes);
-            } else {
-                if (!prefilter.mayHold(read.bytes))
-                    continue;
-                text = GuardedText::textOf(read.bytes);
-            }
-            for (Hit &hit : findAll(text, query.word)) {
-                hit.index = i;
-                hit.kind = kind;
-                hit.name = node.name;
-                result.lines.append(hitLine(hit));
-                ++result.hits;
-            }
-        }
-    }
-    if (result.hits == 0)
-        result.lines.append(noHitLine());
+    gather.all.chop(1);
+    result.lines = gather.all.split(u'\n');
+    result.hits = s.hits;
+    result.nodesSearched = s.nodesSearched;
+    result.unreadable = s.unreadable;
     return result;
 }
 

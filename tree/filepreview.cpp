@@ -4,45 +4,48 @@
 #include "tree/guardedtext.h"
 #include "formats/jpegdecoder.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
+#include <QLibrary>
 #include <QMimeDatabase>
-
-#ifdef ORVANE_HAVE_POPPLER
-#include <poppler/qt6/poppler-qt6.h>
-#endif
-
-#include <memory>
 
 namespace {
 
 constexpr qint64 kTextPreviewBytes = 64 * 1024;
 
-QImage pdfFirstPage(const QString &fsPath, const QSize &bound)
+// PDF pages are drawn by a module of their own (plugins/pdfpage), loaded at the first PDF
+// shown: from the modules folder beside the program, or the build folder's for a program
+// run from there (tests).
+using PdfFirstPage = bool (*)(QIODevice *file, int w, int h, QImage *out);
+
+PdfFirstPage pdfModule()
 {
 #ifdef ORVANE_HAVE_POPPLER
-    QFile file;
-    if (!DiskFile::openRegular(file, fsPath, nullptr))
-        return {};
-    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(&file);
-    if (!doc || doc->isLocked() || doc->numPages() < 1)
-        return {};
-    doc->setRenderHint(Poppler::Document::Antialiasing);
-    doc->setRenderHint(Poppler::Document::TextAntialiasing);
-    std::unique_ptr<Poppler::Page> page = doc->page(0);
-    if (!page)
-        return {};
-    const QSizeF points = page->pageSizeF();
-    if (points.width() <= 0 || points.height() <= 0)
-        return {};
-    const double scale = qMin(bound.width() / points.width(), bound.height() / points.height());
-    const double dpi = qBound(10.0, 72.0 * scale, 300.0);
-    return page->renderToImage(dpi, dpi);
+    static const PdfFirstPage draw = []() -> PdfFirstPage {
+        const QStringList folders = {QCoreApplication::applicationDirPath() + QStringLiteral("/modules"),
+                                     QStringLiteral(ORVANE_MODULE_BUILD_DIR)};
+        for (const QString &folder : folders) {
+            QLibrary module(folder + QStringLiteral("/orvane_pdfpage"));
+            if (auto draw = reinterpret_cast<PdfFirstPage>(module.resolve("orvanePdfFirstPage")))
+                return draw; // the module stays loaded
+        }
+        return nullptr;
+    }();
+    return draw;
 #else
-    Q_UNUSED(fsPath);
-    Q_UNUSED(bound);
-    return {};
+    return nullptr;
 #endif
+}
+
+QImage pdfFirstPage(const QString &fsPath, const QSize &bound)
+{
+    const PdfFirstPage draw = pdfModule();
+    QFile file;
+    QImage page;
+    if (!draw || !DiskFile::openRegular(file, fsPath, nullptr) || !draw(&file, bound.width(), bound.height(), &page))
+        return {};
+    return page;
 }
 
 QString textBeginning(const QString &fsPath)
@@ -64,11 +67,7 @@ QString textBeginning(const QString &fsPath)
 
 bool pdfPreviewAvailable()
 {
-#ifdef ORVANE_HAVE_POPPLER
-    return true;
-#else
-    return false;
-#endif
+    return pdfModule() != nullptr;
 }
 
 FilePreview previewFile(const QString &fsPath, const QSize &pageSize)

@@ -76,18 +76,34 @@ QString fullPath(const QString &baseDir, const QString &folderPath, const QStrin
     return entryFsPath(folderFsPath(baseDir, folderPath), name);
 }
 
-LevelFolders::LevelFolders(const QString &top, Step step) : m_folders{top}, m_step(step) {}
+LevelFolders::LevelFolders(const QString &top, QChar separator)
+    : m_folder(top), m_ends{top.isEmpty() ? -1 : top.size()}, m_separator(separator)
+{
+}
 
 const QString &LevelFolders::enter(int level, const QString &name)
 {
-    // Below an empty name under the top there is no folder (see fullPath).
-    if (level == m_folders.size())
-        m_folders.append(m_previousName.isEmpty() && level > 1 ? QString()
-                                                               : m_step(m_folders.constLast(), m_previousName));
-    else
-        m_folders.resize(level + 1); // up, beside, or (a jump) empty folders below
+    if (level == m_ends.size()) {
+        // The first child of the node before: its folder is that node's, with its name.
+        // Below an empty name under the top there is no folder (see fullPath).
+        const qsizetype parent = m_ends.constLast();
+        if (parent < 0 || !isSafeName(m_previousName) || (m_previousName.isEmpty() && level > 1)) {
+            m_ends.append(-1);
+        } else {
+            m_folder.truncate(parent);
+            m_folder += m_previousName;
+            m_folder += m_separator;
+            m_ends.append(m_folder.size());
+        }
+    } else {
+        m_ends.resize(level + 1, -1); // up, beside, or (a jump) no folder below
+    }
     m_previousName = name;
-    return m_folders.at(level);
+    const qsizetype end = m_ends.at(level);
+    if (end < 0)
+        return m_none;
+    m_folder.truncate(end);
+    return m_folder;
 }
 
 } // namespace NodePaths

@@ -4,6 +4,7 @@
 // path + name, with "\" turned into "/" only where the path meets the file system.
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 namespace NodePaths {
@@ -43,21 +44,24 @@ QString childFolderFsPath(const QString &fsFolder, const QString &name);
 QString entryFsPath(const QString &fsFolder, const QString &name);
 
 // The folder of each level down to the node in hand of a pre-order walk (a node, then
-// its children), built one step at a time and shared by all the nodes of a folder:
-// in the "\" form (from "\" with childFolderPath) or in file-system form (from
-// folderFsPath(baseDir, "\") with childFolderFsPath).
+// its children), built one name at a time in one string: going down appends the parent's
+// name and a separator, going up cuts the string back. So a walk holds one path however
+// deep the tree, and the nodes of a folder share its path. In the "\" form (from "\"
+// with '\\') or in file-system form (from folderFsPath(baseDir, "\") with '/'); a
+// folder below a name childFolderPath would refuse has no path ("").
 class LevelFolders {
 public:
-    using Step = QString (*)(const QString &folder, const QString &name);
-    LevelFolders(const QString &top, Step step);
+    LevelFolders(const QString &top, QChar separator);
     // The folder of the next node of the walk, at `level` (0 for a root node); "" below
-    // a jump of levels.
+    // a jump of levels. Valid until the next call.
     const QString &enter(int level, const QString &name);
 
 private:
-    QStringList m_folders;
+    QString m_folder;             // the folder of the node in hand
+    QList<qsizetype> m_ends;      // per level down to it: its folder's length in m_folder, -1 for none
     QString m_previousName;
-    Step m_step;
+    QChar m_separator;
+    const QString m_none;
 };
 
 } // namespace NodePaths

@@ -4,6 +4,9 @@
 
 #include <QFile>
 
+#include <future>
+#include <system_error>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -89,12 +92,54 @@ int PreorderKinds::next(int level, const QString &name, const QString &upperExt)
     return NodeKindOfEntry(found, found && S_ISDIR(st.st_mode), upperExt, m_memoExts);
 }
 
-QList<int> preorderKindsOf(const QList<TreeLine> &nodes, const QString &baseDir, const QStringList &memoExts)
+namespace {
+
+// The kinds of nodes [from, to) of a read tree. The walk starts with the ancestors of
+// the first, root first, so that their folders are open as a walk from the start would
+// have them.
+QList<int> kindsOfRange(const QList<TreeLine> &nodes, qsizetype from, qsizetype to, const QString &baseDir,
+                        const QStringList &memoExts)
 {
     PreorderKinds kinds(baseDir, memoExts);
+    if (from < to) {
+        QList<qsizetype> ancestors;
+        for (qsizetype i = from - 1, need = nodes.at(from).level; i >= 0 && need > 0; --i) {
+            if (nodes.at(i).level == need - 1) {
+                ancestors.prepend(i);
+                --need;
+            }
+        }
+        for (qsizetype i : ancestors)
+            kinds.next(nodes.at(i).level, nodes.at(i).text, QString());
+    }
     QList<int> out;
-    out.reserve(nodes.size());
-    for (const TreeLine &line : nodes)
+    out.reserve(to - from);
+    for (qsizetype i = from; i < to; ++i) {
+        const TreeLine &line = nodes.at(i);
         out.append(kinds.next(line.level, line.text, NodePaths::extOf(line.text)));
+    }
+    return out;
+}
+
+} // namespace
+
+QList<int> preorderKindsOf(const QList<TreeLine> &nodes, const QString &baseDir, const QStringList &memoExts,
+                           qsizetype splitAt)
+{
+    // A large tree is looked up on two threads, each walking half of it: the look-ups
+    // wait for the file system, not for each other.
+    std::future<QList<int>> second;
+    const qsizetype half = nodes.size() >= splitAt ? nodes.size() / 2 : nodes.size();
+    if (half < nodes.size()) {
+        try {
+            second = std::async(std::launch::async, kindsOfRange, std::cref(nodes), half, nodes.size(),
+                                std::cref(baseDir), std::cref(memoExts));
+        } catch (const std::system_error &) {
+            // No thread to spare: one walk does it all.
+        }
+    }
+    QList<int> out = kindsOfRange(nodes, 0, second.valid() ? half : nodes.size(), baseDir, memoExts);
+    if (second.valid())
+        out += second.get();
     return out;
 }

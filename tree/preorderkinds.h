@@ -36,5 +36,7 @@ private:
     QStringList m_names;        // per level: the latest node's name
 };
 
-// The kind of every node of a read tree, in its order.
-QList<int> preorderKindsOf(const QList<TreeLine> &nodes, const QString &baseDir, const QStringList &memoExts);
+// The kind of every node of a read tree, in its order; a tree of splitAt nodes or more
+// on two threads, each walking half of it.
+QList<int> preorderKindsOf(const QList<TreeLine> &nodes, const QString &baseDir, const QStringList &memoExts,
+                           qsizetype splitAt = 20000);

@@ -77,10 +77,10 @@ bool nameFitsTreeFile(const QString &name)
     return Sjis::encode(name).ok;
 }
 
-void TreeWriter::add(int level, const QString &text, const QByteArray &raw)
+bool appendTreeLine(QByteArray &bytes, int level, const QString &text, const QByteArray &raw, QString *unencodable)
 {
-    QByteArray &bytes = m_result.bytes;
     bytes.append(level, '\t');
+    bool ok = true;
     // A name still as it was read goes back as the bytes it was read from.
     if (!raw.isEmpty() && (Cp932Table::decodesTo(raw, text) || Sjis::decode(raw) == text)) {
         bytes.append(raw);
@@ -88,14 +88,23 @@ void TreeWriter::add(int level, const QString &text, const QByteArray &raw)
         // Look-alikes to map, or characters the code page lacks.
         const Sjis::Encoded enc = Sjis::encode(text);
         if (!enc.ok) {
-            m_result.ok = false;
-            for (QChar c : enc.unencodable)
-                if (!m_result.unencodable.contains(c))
-                    m_result.unencodable += c;
+            ok = false;
+            if (unencodable) {
+                for (QChar c : enc.unencodable)
+                    if (!unencodable->contains(c))
+                        *unencodable += c;
+            }
         }
         bytes.append(enc.bytes);
     }
     bytes.append("\r\n");
+    return ok;
+}
+
+void TreeWriter::add(int level, const QString &text, const QByteArray &raw)
+{
+    if (!appendTreeLine(m_result.bytes, level, text, raw, &m_result.unencodable))
+        m_result.ok = false;
 }
 
 TreeWriteResult TreeWriter::finish()

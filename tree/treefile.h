@@ -48,6 +48,12 @@ struct TreeWriteResult {
 // The bytes of a tree file for these nodes (levels must describe a valid pre-order).
 TreeWriteResult serializeTree(const QList<TreeLine> &nodes);
 
+// Appends one node's line to out: its level in TABs, the raw bytes it was read from while
+// they still decode to its text, else its text encoded, then CR LF. False when Shift-JIS
+// cannot hold the text (*unencodable gets the characters; out gets substitutes).
+bool appendTreeLine(QByteArray &out, int level, const QString &text, const QByteArray &raw = {},
+                    QString *unencodable = nullptr);
+
 // Builds the same bytes one line at a time, for a caller that walks its own tree and
 // need not gather the lines first.
 class TreeWriter

@@ -1,5 +1,6 @@
 // orvane-cli search TREE WORD [--memo] [--rich] [--comment] [--below INDEX]: the lines
-// the window's search puts into its result list, found by the same engine.
+// the window's search puts into its result list, found by the same engine and written
+// as they are found.
 
 #include "app/cli/clicommands.h"
 #include "base/diskfile.h"
@@ -68,10 +69,11 @@ int cliSearch(const QStringList &args)
     for (const TreeLine &line : parsed.nodes)
         nodes.append({line.level, line.text});
 
-    const TextSearch::Result result =
-        TextSearch::run(nodes, tree.folder, query);
-    for (const QString &line : result.lines)
-        cliOut(line);
+    struct ToStdout : TextSearch::Output {
+        bool wantsUtf8() const override { return true; }
+        void utf8Lines(const QByteArray &block) override { cliOutLines(block); }
+    } out;
+    const TextSearch::Summary result = TextSearch::run(nodes, tree.folder, query, out);
     std::fflush(stdout);
     for (const QString &problem : result.unreadable)
         cliErr(problem);

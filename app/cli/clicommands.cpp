@@ -116,6 +116,21 @@ void cliOut(const QString &line)
     printLine(line, stdout);
 }
 
+void cliOutLines(const QByteArray &utf8Lines)
+{
+    if (!isTerminal(stdout)) {
+        std::fwrite(utf8Lines.constData(), 1, size_t(utf8Lines.size()), stdout);
+        return;
+    }
+    for (qsizetype from = 0; from < utf8Lines.size();) {
+        qsizetype end = utf8Lines.indexOf('\n', from);
+        if (end < 0)
+            end = utf8Lines.size();
+        printLine(QString::fromUtf8(utf8Lines.constData() + from, end - from), stdout);
+        from = end + 1;
+    }
+}
+
 void cliErr(const QString &line)
 {
     std::fflush(stdout);

@@ -32,6 +32,8 @@ const CliCommand *findCliCommand(const QString &name);
 // output to a pipe or a file keeps every character, byte for byte.
 void cliOut(const QString &line);
 void cliErr(const QString &line);
+// Whole lines in UTF-8, each ending in "\n", written as cliOut writes each of them.
+void cliOutLines(const QByteArray &utf8Lines);
 // A field of a tab-separated line for standard output: on a terminal its tabs too are
 // shown as "?" (a name's tab is no separator).
 QString cliField(const QString &text);

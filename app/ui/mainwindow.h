@@ -40,6 +40,7 @@ class QPoint;
 class NodeTreeWidget;
 class OleView;
 class BusyCursor;
+class SearchFeed;
 class HelpLauncher;
 struct TreeLine;
 class TreeSettingsPage;
@@ -275,6 +276,7 @@ public:
     void ToolButtonSClick();   // ask for a word and list its hits in MemoF
     void MemoFDblClick();      // jump to the hit on MemoF's caret line
     bool searchResultsShown() const; // the first tab holds search results, not the second pane
+    bool searchRunning() const;      // hits are still being found and listed
     void connectViewModes();
     void connectSearch();
     SearchState Search; // the word, kinds, scope and history of the search dialog
@@ -413,7 +415,9 @@ private:
     void fillTree(const QList<TreeLine> &nodes);
     // TreeIni with the kinds of all nodes in pre-order already known (empty: classify here).
     void TreeIni(const QList<int> &kindsInOrder);
-    void setupSettingsPanel();      // settings/ui: the pages in their tabs, wired
+    void setupSettingsPanel();      // settings/ui: the panel's commands wired
+    void ensureSettingsPages();     // the pages in their tabs, wired, made at the panel's first opening
+    void ShowRegistriesOnPages();   // the registries' entries onto their pages, once they exist
     void openSettingsPanel(bool fromMenu, int code);
     void restoreCommentArea();      // the image comment's height as before the panel opened
     int m_commentHeightBeforePanel = -1; // PanelG2 before the "画像" page took room; -1: none taken
@@ -439,6 +443,7 @@ private:
     bool m_treeDropsBytes = false; // writing the tree would lose bytes of TreeFileName
     QByteArray m_treeAsRead;       // then: the tree as read, written out; equal bytes mean untouched
     BusyCursor *m_busyCursor = nullptr;
+    SearchFeed *m_searchFeed = nullptr; // fills MemoF with a running search's lines (search/ui)
 
     // Files changed behind the program: the tree file's bytes as last read or written
     // (another program's change is never written over), and a timer write that failed

@@ -1,7 +1,8 @@
 // The search command and the jump to a hit. The walk is done by the core engine on the
-// files on disk; the window only saves the current node first, fills the result list and
-// moves the selection when the user jumps. Nothing is shown, selected or repainted per
-// node, so the views and the current node stay as they were during the walk.
+// files on disk, on threads of its own; the window only saves the current node first,
+// lets the result list fill as hits are found (SearchFeed) and moves the selection when
+// the user jumps. Nothing is shown, selected or repainted per node, so the views and the
+// current node stay as they were, and the window answers the user while the list fills.
 
 #include "app/ui/mainwindow.h"
 
@@ -9,6 +10,7 @@
 #include "base/globals.h"
 #include "base/uiport.h"
 #include "search/textsearch.h"
+#include "search/ui/searchfeed.h"
 #include "tree/nodekind.h"
 #include "tree/ui/nodetreewidget.h"
 
@@ -68,6 +70,18 @@ void TOrvaneF::connectSearch()
     connect(ToolButtonS, &QAction::triggered, this, &TOrvaneF::ToolButtonSClick);
     connect(MenuTooLF, &QAction::triggered, this, &TOrvaneF::ToolButtonSClick);
     MemoF->viewport()->installEventFilter(new ResultListClicks(this));
+    m_searchFeed = new SearchFeed(MemoF, [this] { return searchResultsShown(); }, this);
+    connect(m_searchFeed, &SearchFeed::finished, this, [](const TextSearch::Summary &summary) {
+        // Files that exist but could not be read are named, not taken for files without the word.
+        if (!summary.unreadable.isEmpty())
+            ui().reportError(QStringLiteral("次のファイルは読めないため、検索していません。\r")
+                             + summary.unreadable.join(u'\r'));
+    });
+}
+
+bool TOrvaneF::searchRunning() const
+{
+    return m_searchFeed && m_searchFeed->running();
 }
 
 void TOrvaneF::ToolButtonSClick()
@@ -91,7 +105,9 @@ void TOrvaneF::ToolButtonSClick()
     PageControl1->setCurrentIndex(0);
     PageControl1->show();
 
-    // The tree as the engine walks it: one pass over the items, nothing selected.
+    // The tree as the engine walks it: one pass over the items, nothing selected. The
+    // search runs on it while the window goes on; the tree may change meanwhile, as it
+    // may once a list is complete.
     QList<TextSearch::Node> nodes;
     int selected = -1;
     QTreeWidgetItem *current = TreeView1->currentItem();
@@ -107,16 +123,13 @@ void TOrvaneF::ToolButtonSClick()
     query.inComment = Search.inComment;
     query.allNodes = Search.allNodes;
     query.startIndex = selected;
-
-    TreeBusy = true;
-    const TextSearch::Result result = TextSearch::run(nodes, BaseDir, query);
-    TreeBusy = false;
+    query.memoExts = MemoExtList;
 
     MemoF->setLineWrapMode(QPlainTextEdit::NoWrap);
     MemoF->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MemoF->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MemoF->setReadOnly(true);
-    MemoF->setPlainText(result.lines.join(u'\n'));
+    m_searchFeed->start(nodes, BaseDir, query);
 
     // Word wrap goes off after a search, so that a hit's line is one line in its view.
     Cfg.MemoWrap = false;

@@ -29,14 +29,24 @@ void TOrvaneF::LoadRegistries()
 {
     // Without the file the grid keeps its built-in row and no extension is a text memo.
     const QString memoExtFile = ProgramFiles::readPath(QLatin1String(MemoExtFileName));
-    if (QFileInfo(memoExtFile).isFile()) {
-        SettingsMemoExt->setEntries(MemoExtReadEntries(memoExtFile));
+    if (QFileInfo(memoExtFile).isFile())
         MemoExtLoad(memoExtFile);
-    }
+    ShowRegistriesOnPages();
 
     OleIcons = OleIconRegistry::load();
     SyncOleIcons();
     Button4->setText(Cfg.OleIconic ? QStringLiteral("ｱｲｺﾝ") : QStringLiteral("表示"));
+}
+
+void TOrvaneF::ShowRegistriesOnPages()
+{
+    // The pages exist once the settings panel has been opened.
+    if (!SettingsMemoExt)
+        return;
+    const QString memoExtFile = ProgramFiles::readPath(QLatin1String(MemoExtFileName));
+    if (QFileInfo(memoExtFile).isFile())
+        SettingsMemoExt->setEntries(MemoExtReadEntries(memoExtFile));
+    SettingsOleIcon->showEntries();
 }
 
 void TOrvaneF::SyncOleIcons()
@@ -48,7 +58,8 @@ void TOrvaneF::SyncOleIcons()
         ImageList2.append(e.icon.isNull() ? ImageList2.value(KindOle) : QIcon(QPixmap::fromImage(e.icon)));
         OleIconExtList.append(e.ext);
     }
-    SettingsOleIcon->showEntries();
+    if (SettingsOleIcon)
+        SettingsOleIcon->showEntries();
 
     // OLE nodes take their image again; other kinds keep theirs.
     for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {

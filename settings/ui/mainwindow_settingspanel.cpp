@@ -52,6 +52,24 @@ Page *placePage(QWidget *sheet, Page *page)
 
 void TOrvaneF::setupSettingsPanel()
 {
+    // The comment under a picture keeps its height when the content area changes (the
+    // bottom panel opening or closing); the picture takes the difference.
+    Splitter4->setStretchFactor(0, 1);
+    Splitter4->setStretchFactor(1, 0);
+
+    connect(ToolButtonSET, &QAction::triggered, this, &TOrvaneF::ToolButtonSETClick);
+    connect(MenuTooLCTN, &QAction::triggered, this, &TOrvaneF::MenuTooLCTNClick);
+    connect(MenuTooLCA, &QAction::triggered, this, &TOrvaneF::MenuTooLCAClick);
+    connect(MenuTooLEx, &QAction::triggered, this, &TOrvaneF::MenuTooLExClick);
+    connect(Button4, &QPushButton::clicked, this, &TOrvaneF::Button4Click);
+}
+
+// The pages are made when the panel first opens: their many controls (font and colour
+// choosers measuring every font they offer) would otherwise cost every start.
+void TOrvaneF::ensureSettingsPages()
+{
+    if (SettingsTree)
+        return;
     SettingsTree = placePage(TabSheetT, new TreeSettingsPage);
     SettingsMemo = placePage(TabSheetM, new MemoSettingsPage(Memo1));
     SettingsImage = placePage(TabSheetG, new CommentMemoSettingsPage(
@@ -64,10 +82,7 @@ void TOrvaneF::setupSettingsPanel()
     SettingsOleIcon = placePage(TabSheetOLEi, new OleIconPage(OleIcons));
     SettingsPrint = placePage(TabSheetPrint, new PrintSettingsPage);
     SettingsOleIcon->setGenericIcon(ImageList2.value(KindOle));
-    // The comment under a picture keeps its height when the content area changes (the
-    // bottom panel opening or closing); the picture takes the difference.
-    Splitter4->setStretchFactor(0, 1);
-    Splitter4->setStretchFactor(1, 0);
+    ShowRegistriesOnPages();
 
     const QList<SettingsPage *> pages{SettingsTree, SettingsMemo, SettingsImage, SettingsThumb, SettingsOle,
                                       SettingsGeneral, SettingsMemoExt, SettingsOleIcon, SettingsPrint};
@@ -85,12 +100,6 @@ void TOrvaneF::setupSettingsPanel()
     });
     connect(SettingsMemoExt, &MemoExtPage::saved, this, &TOrvaneF::ReclassifyNodes);
     connect(SettingsOleIcon, &OleIconPage::registryChanged, this, &TOrvaneF::SyncOleIcons);
-
-    connect(ToolButtonSET, &QAction::triggered, this, &TOrvaneF::ToolButtonSETClick);
-    connect(MenuTooLCTN, &QAction::triggered, this, &TOrvaneF::MenuTooLCTNClick);
-    connect(MenuTooLCA, &QAction::triggered, this, &TOrvaneF::MenuTooLCAClick);
-    connect(MenuTooLEx, &QAction::triggered, this, &TOrvaneF::MenuTooLExClick);
-    connect(Button4, &QPushButton::clicked, this, &TOrvaneF::Button4Click);
 }
 
 void TOrvaneF::ToolButtonSETClick()
@@ -122,6 +131,7 @@ void TOrvaneF::MenuTooLExClick()
 void TOrvaneF::openSettingsPanel(bool fromMenu, int code)
 {
     TSaveNode(NodeName);
+    ensureSettingsPages();
     if (PanelB->isHidden()) {
         PanelB->show();
         const int total = Splitter2->height();
@@ -195,7 +205,7 @@ void TOrvaneF::Button4Click()
 {
     Cfg.OleIconic = !Cfg.OleIconic;
     Button4->setText(Cfg.OleIconic ? QStringLiteral("ｱｲｺﾝ") : QStringLiteral("表示"));
-    {
+    if (SettingsGeneral) {
         // The "全体" page shows the same switch.
         const QSignalBlocker block(SettingsGeneral->CheckBox9);
         SettingsGeneral->CheckBox9->setChecked(Cfg.OleIconic);

@@ -112,15 +112,19 @@ TEST(BulkExport, BodiesAreFoundBesideTheTreeFileByTheNodeTextAlone)
 
 TEST(BulkExport, BodyBytesAreCopiedAndUtf8BodiesConverted)
 {
-    ExportFixture fx(QStringLiteral("S\r\nU\r\nE\r\n"));
-    // Shift-JIS with a byte pair no decoder maps, mixed line ends and text after a NUL.
-    fx.dir.createFile(QStringLiteral("S.TXT"), sjis(QStringLiteral("表①")) + QByteArray("\x85\x40x\rCR\nLF\r\n\r\nend\0hidden", 23));
+    ExportFixture fx(QStringLiteral("S\r\nU\r\nZ\r\nE\r\n"));
+    // Shift-JIS with a byte pair no decoder maps, mixed line ends and a NUL in a line:
+    // every byte is copied, the NUL and what follows it too.
+    fx.dir.createFile(QStringLiteral("S.TXT"), sjis(QStringLiteral("表①")) + QByteArray("\x85\x40x\rCR\nLF\r\n\r\nend\0kept\r\nlast", 27));
     fx.dir.createFile(QStringLiteral("U.TXT"), QStringLiteral("ユーティーエフ〜\n2行目\n").toUtf8());
+    // UTF-8 with a NUL: converted whole as well.
+    fx.dir.createFile(QStringLiteral("Z.TXT"), QStringLiteral("前").toUtf8() + QByteArray(1, '\0') + QStringLiteral("後ろ").toUtf8());
     fx.dir.createFile(QStringLiteral("E.TXT"));
     const BulkExportResult r = fx.run();
     ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(fx.out(), "S\r\n" + sjis(QStringLiteral("表①")) + "\x85\x40x\r\nCR\r\nLF\r\n\r\nend\r\n"
-                        "U\r\n" + sjis(QStringLiteral("ユーティーエフ～")) + "\r\n" + sjis(QStringLiteral("2行目")) + "\r\n"
+    EXPECT_EQ(fx.out(), "S\r\n" + sjis(QStringLiteral("表①")) + QByteArray("\x85\x40x\r\nCR\r\nLF\r\n\r\nend\0kept\r\nlast\r\n", 31)
+                        + "U\r\n" + sjis(QStringLiteral("ユーティーエフ～")) + "\r\n" + sjis(QStringLiteral("2行目")) + "\r\n"
+                        + "Z\r\n" + sjis(QStringLiteral("前")) + QByteArray(1, '\0') + sjis(QStringLiteral("後ろ")) + "\r\n"
                         "E\r\n");
 }
 

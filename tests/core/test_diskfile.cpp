@@ -171,3 +171,52 @@ TEST(DiskFile, ANewFileGetsTheUsualPermissions)
 }
 
 } // namespace
+
+// A version made piece by piece: the file's present bytes first (never through memory),
+// then the new ones; the file changes only on commit, and a kept previous version comes
+// back whole, or goes away again when there was none.
+TEST(AtomicWriter, AppendsToThePresentBytesAndTakesThePlaceOnlyOnCommit)
+{
+    TestDir dir;
+    const QByteArray big = QByteArray("0123456789abcdef").repeated(300000); // several pieces of a copy
+    dir.createFile(QStringLiteral("a.txt"), big);
+    ASSERT_TRUE(QFile::setPermissions(dir.file("a.txt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    {
+        DiskFile::AtomicWriter w(dir.file("a.txt"));
+        ASSERT_TRUE(w.copyCurrent()) << w.error().toStdString();
+        ASSERT_TRUE(w.write("new"));
+        ASSERT_TRUE(w.write(QByteArray(" bytes")));
+        EXPECT_EQ(w.written(), 9);
+        EXPECT_EQ(dir.read("a.txt"), big); // not yet
+    }
+    EXPECT_EQ(dir.read("a.txt"), big);                        // dropped without a commit
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.txt"});
+
+    DiskFile::AtomicWriter w(dir.file("a.txt"));
+    ASSERT_TRUE(w.copyCurrent() && w.write("+") && w.commit(true));
+    EXPECT_EQ(dir.read("a.txt"), big + "+");
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(dir.file("a.txt")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_TRUE(w.restorePrevious()) << w.error().toStdString();
+    EXPECT_EQ(dir.read("a.txt"), big);
+
+    // No file before: nothing to copy, and taking the new one back leaves none.
+    DiskFile::AtomicWriter fresh(dir.file("new.txt"));
+    ASSERT_TRUE(fresh.copyCurrent() && fresh.write("x") && fresh.commit(true));
+    EXPECT_EQ(dir.read("new.txt"), QByteArray("x"));
+    ASSERT_TRUE(fresh.restorePrevious());
+    EXPECT_FALSE(dir.exists("new.txt"));
+
+    // A failed copy leaves the file as it was and names it.
+    {
+        FileFaults::Scope fault(FileFaults::Operation::Copy, ENOSPC);
+        DiskFile::AtomicWriter failing(dir.file("a.txt"));
+        EXPECT_FALSE(failing.copyCurrent());
+        EXPECT_FALSE(failing.write("y"));
+        EXPECT_FALSE(failing.commit());
+        EXPECT_TRUE(failing.error().contains(dir.file("a.txt"))) << failing.error().toStdString();
+    }
+    EXPECT_EQ(dir.read("a.txt"), big);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.txt"});
+}

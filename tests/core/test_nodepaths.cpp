@@ -3,6 +3,7 @@
 
 #include "tree/nodepath.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,7 +39,7 @@ TEST(NodePaths, PathsBelowUnsafeNamesAreNone)
     EXPECT_EQ(NodePaths::childFolderPath(QStringLiteral("\\A\\"), QStringLiteral("B")), QStringLiteral("\\A\\B\\"));
 
     // A walk level by level gives each level's folder the same way.
-    NodePaths::LevelFolders folders(NodePaths::folderFsPath(base, QStringLiteral("\\")), NodePaths::childFolderFsPath);
+    NodePaths::LevelFolders folders(NodePaths::folderFsPath(base, QStringLiteral("\\")), u'/');
     EXPECT_EQ(folders.enter(0, QString()), QStringLiteral("/t/"));
     EXPECT_EQ(folders.enter(1, QStringLiteral("A")), QStringLiteral("/t//"));
     EXPECT_EQ(folders.enter(1, QString()), QStringLiteral("/t//"));
@@ -47,3 +48,33 @@ TEST(NodePaths, PathsBelowUnsafeNamesAreNone)
 }
 
 } // namespace
+
+// The folders of a walk, built one name at a time in one string, are each node's folder
+// path as its ancestors give it: down, up, beside and below names that lead nowhere; in
+// the stored form and in file-system form. A node past a jump of levels has none.
+TEST(NodePaths, LevelFoldersOfAWalkAreTheFoldersOfTheAncestors)
+{
+    const QStringList names = {QStringLiteral("A"), QStringLiteral("フォルダ"), QStringLiteral(".."),
+                               QStringLiteral("a\\b"), QString(), QStringLiteral("x.txt"), QStringLiteral("長い名前")};
+    QRandomGenerator rng(7);
+    for (int round = 0; round < 200; ++round) {
+        NodePaths::LevelFolders stored(QStringLiteral("\\"), u'\\');
+        NodePaths::LevelFolders onDisk(QStringLiteral("/base/"), u'/');
+        QStringList ancestors; // of the node before, and that node
+        for (int n = 0; n < 40; ++n) {
+            const int level = int(rng.bounded(int(ancestors.size()) + 1));
+            const QString name = names.at(rng.bounded(names.size()));
+            ancestors.resize(level);
+            const QString expected = NodePaths::folderPath(ancestors);
+            EXPECT_EQ(stored.enter(level, name), expected) << round << " " << n;
+            const QString expectedFs = expected.isEmpty() ? QString() : NodePaths::folderFsPath(QStringLiteral("/base"), expected);
+            EXPECT_EQ(onDisk.enter(level, name), expectedFs) << round << " " << n;
+            ancestors.append(name);
+        }
+    }
+    NodePaths::LevelFolders jump(QStringLiteral("\\"), u'\\');
+    EXPECT_EQ(jump.enter(0, QStringLiteral("A")), QStringLiteral("\\"));
+    EXPECT_EQ(jump.enter(2, QStringLiteral("x")), QString());
+    EXPECT_EQ(jump.enter(0, QStringLiteral("B")), QStringLiteral("\\"));
+    EXPECT_EQ(jump.enter(1, QStringLiteral("y")), QStringLiteral("\\B\\"));
+}

@@ -109,6 +109,12 @@ TEST(PreorderKinds, EveryNodeGetsTheKindOfItsFullPath)
     const QList<int> got = preorderKindsOf(lines, dir.path(), kMemoExts);
     EXPECT_EQ(mismatches(nodes, got).toStdString(), "");
     EXPECT_EQ(got, kindsByFullPath(lines, dir.path()));
+    // A large tree is walked in two halves at once, the second starting below the folders
+    // of its first node's ancestors: split at every place in turn, the kinds stay.
+    for (qsizetype n = 1; n <= lines.size(); ++n) {
+        const QList<TreeLine> part = lines.mid(0, n);
+        EXPECT_EQ(preorderKindsOf(part, dir.path(), kMemoExts, 1), kindsByFullPath(part, dir.path())) << n;
+    }
     EXPECT_EQ(openDescriptors(), before) << "folders left open";
 }
 

@@ -1,17 +1,24 @@
 // The search engine: the result list's lines, every occurrence with its offset and line,
-// which nodes and files are searched, the scope, and the quick look at the raw bytes
-// that must never hide a hit.
+// which nodes and files are searched, the scope, the search on raw bytes that must find
+// exactly what the decoded text holds, and the result handed out in order as it comes.
 
 #include "base/globals.h"
 #include "base/sjiscodec.h"
+#include "search/hitlines.h"
+#include "search/orderedwork.h"
 #include "search/searchstate.h"
 #include "search/textsearch.h"
-#include "search/wordprefilter.h"
+#include "search/wordforms.h"
+#include "support/unprivileged.h"
 #include "support/testdir.h"
 #include "tree/guardedtext.h"
 
 #include <QFile>
 #include <QRandomGenerator>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
@@ -80,14 +87,44 @@ TEST(TextSearchLines, EveryOccurrenceWithOffsetLineAndLineText)
         {QString(), QStringLiteral("a"), {}},
     };
     for (const Case &c : cases) {
-        const QList<Hit> hits = findAll(c.text, c.word);
+        const QList<TextHit> hits = findAll(c.text, c.word);
         ASSERT_EQ(hits.size(), c.hits.size()) << c.text.toStdString() << " / " << c.word.toStdString();
         for (qsizetype i = 0; i < hits.size(); ++i) {
             EXPECT_EQ(hits[i].offset, c.hits[i].offset) << c.text.toStdString();
             EXPECT_EQ(hits[i].line, c.hits[i].line) << c.text.toStdString();
-            EXPECT_EQ(hits[i].lineText, c.hits[i].lineText) << c.text.toStdString();
+            EXPECT_EQ(c.text.mid(hits[i].lineStart, hits[i].lineLength), c.hits[i].lineText) << c.text.toStdString();
             EXPECT_EQ(c.text.mid(hits[i].offset, c.word.size()), c.word);
         }
+    }
+}
+
+// A word found on one line and again on a later line that is not the last: each hit
+// carries its own line, never the rest of the file. Through the text and through every
+// way a memo's bytes are searched.
+TEST(TextSearchLines, AHitOnALaterLineCarriesThatLineOnly)
+{
+    const QString text = QStringLiteral("abc 一行目\n二行目 abc\n三行目");
+    const QList<TextHit> hits = findAll(text, QStringLiteral("abc"));
+    ASSERT_EQ(hits.size(), 2);
+    EXPECT_EQ(text.mid(hits[1].lineStart, hits[1].lineLength), QStringLiteral("二行目 abc"));
+
+    struct Case { const char *what; QByteArray bytes; QString firstLine; };
+    const QByteArray rest = sjis(QStringLiteral("\r\n二行目 abc\r\n三行目"));
+    const QList<Case> cases = {
+        {"Shift-JIS", sjis(QStringLiteral("abc 一行目")) + rest, QStringLiteral("abc 一行目")},
+        {"UTF-8", text.toUtf8(), QStringLiteral("abc 一行目")},
+        // A byte the codec does not know on the first line: decoded from there on.
+        {"Shift-JIS with an invalid byte", "abc \x80" + rest, QStringLiteral("abc \x1A")},
+    };
+    for (const Case &c : cases) {
+        QStringList lines;
+        QList<qsizetype> offsets;
+        MemoSearch(QStringLiteral("abc")).run(c.bytes, [&](qsizetype offset, int line, const MemoSearch::Line &lineText) {
+            offsets.append(offset);
+            lines.append(QString::number(line) + u':' + lineText.text.toString());
+        });
+        EXPECT_EQ(lines, QStringList({QStringLiteral("1:") + c.firstLine, QStringLiteral("2:二行目 abc")})) << c.what;
+        EXPECT_EQ(offsets.value(1), c.firstLine.size() + 5) << c.what;
     }
 }
 
@@ -306,12 +343,26 @@ TEST(TextSearchRun, UnsafeNamesAndUnreadableFilesArePassedOver)
     RegisteredText registered;
     TestDir dir;
     dir.createFile("in/a.txt", "abc");
+    dir.createFile("in/locked.txt", "abc");
     dir.createFile("outside.txt", "abc");
     // A pipe named like a memo would block a reader for ever.
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("in/fifo.txt")).constData(), 0600), 0);
-    const QList<Node> nodes = nodesOf({{0, ".."}, {1, "outside.txt"}, {0, "a.txt"}, {0, "fifo.txt"}});
-    const Result r = TextSearch::run(nodes, dir.file("in"), memoQuery(QStringLiteral("abc")));
-    EXPECT_EQ(r.lines.mid(2), QStringList({QStringLiteral("2,1,0,1,a.txt:abc")}));
+    giveToUnprivileged(dir.path());
+    ASSERT_TRUE(QFile::setPermissions(dir.file("in/locked.txt"), {}));
+    const QList<Node> nodes =
+        nodesOf({{0, ".."}, {1, "outside.txt"}, {0, "a.txt"}, {0, "locked.txt"}, {0, "fifo.txt"}});
+    // Permissions hold for an ordinary user only.
+    EXPECT_EQ(runUnprivileged([&]() -> QString {
+                  const Result r = TextSearch::run(nodes, dir.file("in"), memoQuery(QStringLiteral("abc")));
+                  if (r.lines.mid(2) != QStringList({QStringLiteral("2,1,0,1,a.txt:abc")}))
+                      return QStringLiteral("lines: ") + r.lines.join(u'|');
+                  if (r.unreadable.size() != 1 || !r.unreadable.at(0).contains(dir.file("in/locked.txt")))
+                      return QStringLiteral("unreadable: ") + r.unreadable.join(u'|');
+                  if (r.nodesSearched != 1)
+                      return QStringLiteral("searched: %1").arg(r.nodesSearched);
+                  return QString();
+              }),
+              QString());
 }
 
 TEST(TextSearchRun, RichTextOffsetsCountTheViewsCharacters)
@@ -321,55 +372,269 @@ TEST(TextSearchRun, RichTextOffsetsCountTheViewsCharacters)
     const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fcharset128 x;}}"
                            "\\f0 \\'88\\'ea\\par a\\tab b\\line \\'8c\\'9f\\'8d\\'f5 end\\par}";
     const QString plain = richPlainText(rtf);
-    const QList<Hit> hits = findAll(plain, QStringLiteral("検索"));
+    const QList<TextHit> hits = findAll(plain, QStringLiteral("検索"));
     ASSERT_EQ(hits.size(), 1) << plain.toStdString();
     EXPECT_EQ(plain.mid(hits[0].offset, 2), QStringLiteral("検索"));
     EXPECT_EQ(hits[0].line, 3);
     EXPECT_EQ(hits[0].offset, 6);
 }
 
-// The quick look at raw bytes may let through files without the word, never stop one
-// that holds it. Files are pieced together from Shift-JIS, UTF-8 and stray bytes, and
-// every piece of their decoded text is tried as a word.
-TEST(WordPrefilter, NeverHidesAFileWhoseTextHoldsTheWord)
+
+namespace {
+
+// The hits of MemoSearch, and of findAll on the decoded text, as comparable lines. Lines
+// asked for in UTF-8 are decoded from it.
+QStringList memoSearchLines(const QByteArray &bytes, const QString &word, bool utf8 = false)
+{
+    QStringList out;
+    MemoSearch(word, utf8).run(bytes, [&](qsizetype offset, int line, const MemoSearch::Line &lineText) {
+        const QString text = lineText.utf8.data() ? QString::fromUtf8(lineText.utf8) : lineText.text.toString();
+        if (!utf8 && lineText.utf8.data())
+            out.append(QStringLiteral("UTF-8 line not asked for"));
+        out.append(QStringLiteral("%1,%2:").arg(offset).arg(line) + text);
+    });
+    return out;
+}
+
+QStringList decodedTextLines(const QByteArray &bytes, const QString &word)
+{
+    const QString text = GuardedText::textOf(bytes);
+    QStringList out;
+    for (const TextHit &h : findAll(text, word))
+        out.append(QStringLiteral("%1,%2:").arg(h.offset).arg(h.line) + text.mid(h.lineStart, h.lineLength));
+    return out;
+}
+
+} // namespace
+
+// Searching raw bytes must give exactly the hits of the decoded text: never miss one,
+// never find one that is not there, and count offsets and lines alike. Files are pieced
+// together from Shift-JIS, UTF-8, both codes of characters that have two, line breaks of
+// every kind, NULs and stray bytes; every piece of their text is tried as a word.
+TEST(MemoSearch, FindsExactlyWhatTheDecodedTextHolds)
 {
     const QStringList pieces = {QStringLiteral("検索"), QStringLiteral("ｱｲｳ"), QStringLiteral("abc"),
-                                QStringLiteral("∵≒"), QStringLiteral("表示"), QStringLiteral("ソ")};
+                                QStringLiteral("∵≒ⅰ"), QStringLiteral("表示"), QStringLiteral("ソ"), QStringLiteral("a\tb")};
+    // The other code of ∵, ≒ and ⅰ, and a pair whose second byte is "@".
+    const QList<QByteArray> raw = {"\x87\x9A", "\x87\x90", "\xFA\x40", "\xEE\xEF", "\x81\x40", "\x83\x5C"};
+    const QList<QByteArray> breaks = {"\r\n", "\r", "\n"};
+    const QStringList fixedWords = {QStringLiteral("∵"), QStringLiteral("≒"), QStringLiteral("ⅰ"), QStringLiteral("\n"),
+                                    QStringLiteral("\n\n"), QStringLiteral("c\na"), QStringLiteral("@"),
+                                    QStringLiteral("\\"), QString(QChar(0x1A))};
     QRandomGenerator rng(42);
     int checked = 0;
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 400; ++round) {
         QByteArray bytes;
-        const int parts = 1 + rng.bounded(6);
+        const int parts = 1 + rng.bounded(round % 4 == 0 ? 24 : 8);
         for (int p = 0; p < parts; ++p) {
-            const QString piece = pieces.at(rng.bounded(pieces.size()));
-            switch (rng.bounded(4)) {
-            case 0: bytes += Sjis::encode(piece).bytes; break;
-            case 1: bytes += piece.toUtf8(); break;
-            case 2: bytes += char(rng.bounded(256)); break;
-            default: bytes += "\r\n"; break;
+            switch (rng.bounded(7)) {
+            case 0: bytes += sjis(pieces.at(rng.bounded(pieces.size()))); break;
+            case 1: bytes += pieces.at(rng.bounded(pieces.size())).toUtf8(); break;
+            case 2: bytes += raw.at(rng.bounded(raw.size())); break;
+            case 3: bytes += char(rng.bounded(256)); break;
+            case 4: bytes += rng.bounded(10) == 0 ? QByteArray(1, '\0') : QByteArray("\x1A"); break;
+            default: bytes += breaks.at(rng.bounded(breaks.size())); break;
             }
         }
         const QString text = GuardedText::textOf(bytes);
-        for (int from = 0; from < text.size(); ++from) {
-            for (int len = 1; from + len <= text.size() && len <= 4; ++len) {
-                const QString word = text.mid(from, len);
-                const WordPrefilter filter(word);
-                EXPECT_TRUE(filter.mayHold(bytes)) << bytes.toHex().toStdString() << " " << word.toStdString();
-                ++checked;
-            }
+        QStringList words = fixedWords;
+        for (int from = 0; from < text.size(); ++from)
+            for (int len = 1; from + len <= text.size() && len <= 4; ++len)
+                words.append(text.mid(from, len));
+        for (const QString &word : words) {
+            const QStringList expected = decodedTextLines(bytes, word);
+            EXPECT_EQ(memoSearchLines(bytes, word), expected) << bytes.toHex().toStdString() << " " << word.toStdString();
+            EXPECT_EQ(memoSearchLines(bytes, word, true), expected) << bytes.toHex().toStdString() << " " << word.toStdString();
+            ++checked;
         }
     }
-    EXPECT_GT(checked, 1000);
+    EXPECT_GT(checked, 4000);
 }
 
-TEST(WordPrefilter, RulesOutFilesWithoutTheWordAndStandsAsideWhenUnsure)
+TEST(MemoSearch, EveryCodeOfACharacterEveryLineBreakAndControlCharacters)
 {
-    const WordPrefilter kanji(QStringLiteral("検索"));
-    EXPECT_TRUE(kanji.active());
-    EXPECT_FALSE(kanji.mayHold(sjis(QStringLiteral("関係ない文章"))));
-    EXPECT_TRUE(kanji.mayHold(sjis(QStringLiteral("ここで検索する"))));
-    EXPECT_TRUE(kanji.mayHold(QStringLiteral("ここで検索する").toUtf8()));
-    // Characters with two codes, line breaks and control characters: every file is looked into.
-    for (const QString &word : {QStringLiteral("∵"), QStringLiteral("a\nb"), QStringLiteral("\t"), QString()})
-        EXPECT_FALSE(WordPrefilter(word).active()) << word.toStdString();
+    struct Case { QByteArray bytes; QString word; QList<int> offsets; };
+    const QList<Case> cases = {
+        // ∵ is 81E6, 879A and FA5B, ≒ 81E0 and 8790, ⅰ EEEF and FA40 in code page 932.
+        {"x\x87\x9A y\x81\xE6\xFA\x5B", QStringLiteral("∵"), {1, 4, 5}},
+        {"x\x87\x90 y\x81\xE0", QStringLiteral("≒"), {1, 4}},
+        {"\xFA\x40\xEE\xEF", QStringLiteral("ⅰ"), {0, 1}},
+        {"\xFA\x40\xEE\xEF", QStringLiteral("ⅰⅰ"), {0}},
+        // "\n" stands for CR LF, a lone CR and a lone LF alike; a CR is never in the text.
+        {"a\r\nb a\rb a\nb", QStringLiteral("a\nb"), {0, 4, 8}},
+        {"a\r\r\nb\n\r", QStringLiteral("\n\n"), {1, 4}},
+        {"a\r\nb", QStringLiteral("\r"), {}},
+        {"a\r\nb", QStringLiteral("\n"), {1}},
+        {"a\tb\tc", QStringLiteral("\t"), {1, 3}},
+        // Second bytes of pairs are no characters: "　" is 8140, "ソ" 835C.
+        {"\x81\x40@", QStringLiteral("@"), {1}},
+        {"\x83\x5C\\", QStringLiteral("\\"), {1}},
+        // The text ends at the first NUL.
+        {QByteArray("ab\0ab", 5), QStringLiteral("ab"), {0}},
+        // U+001A is what invalid bytes decode to, as well as the byte 1A itself.
+        {"\x1A-\x80", QString(QChar(0x1A)), {0, 2}},
+    };
+    for (const Case &c : cases) {
+        QList<int> offsets;
+        MemoSearch(c.word).run(c.bytes, [&](qsizetype offset, int, const MemoSearch::Line &) { offsets.append(int(offset)); });
+        EXPECT_EQ(offsets, c.offsets) << c.bytes.toHex().toStdString() << " " << c.word.toStdString();
+        EXPECT_EQ(memoSearchLines(c.bytes, c.word), decodedTextLines(c.bytes, c.word)) << c.bytes.toHex().toStdString();
+    }
+}
+
+TEST(WordForms, EveryCodeOfEveryCharacterAndWhatRawBytesCannotShow)
+{
+    struct Case { QString word; int forms; bool decodeAll; };
+    const QList<Case> cases = {
+        {QStringLiteral("検索"), 1, false},
+        {QStringLiteral("∵"), 3, false},
+        {QStringLiteral("∵≒"), 6, false},
+        {QStringLiteral("\n"), 3, false},
+        {QStringLiteral("\n\n"), 8, false},   // not a lone CR then LF: that is one break
+        {QStringLiteral("a\rb"), 0, false},    // no text holds a CR
+        {QStringLiteral("😀"), 0, false},      // only UTF-8 can hold it
+        {QString(QChar(0x1A)), 0, true},
+        {QString(QChar::ReplacementCharacter), 0, true},
+        {QString(4, QChar(0x2235)), 0, true},  // 3^4 forms: decoded instead
+        {QStringLiteral("a") + QChar(0xD83D), 0, true}, // half a pair: matched by whole ones in the text
+    };
+    for (const Case &c : cases) {
+        const WordForms f(c.word);
+        EXPECT_EQ(f.sjis().size(), c.forms) << c.word.toStdString();
+        EXPECT_EQ(f.decodeEveryFile(), c.decodeAll) << c.word.toStdString();
+    }
+    const WordForms kanji(QStringLiteral("検索"));
+    const QByteArray without = sjis(QStringLiteral("関係ない文章"));
+    const QByteArray with = sjis(QStringLiteral("ここで検索する"));
+    EXPECT_FALSE(kanji.mayBeIn(without.constData(), without.size()));
+    EXPECT_TRUE(kanji.mayBeIn(with.constData(), with.size()));
+    const QByteArray utf8 = QStringLiteral("ここで検索する").toUtf8();
+    EXPECT_TRUE(kanji.mayBeIn(utf8.constData(), utf8.size()));
+}
+
+namespace {
+
+// Keeps the blocks of the result list as they come.
+struct Blocks : Output {
+    QStringList blocks;
+    int stopAfter = -1; // stop once this many blocks came
+    void lines(const QString &block) override { blocks.append(block); }
+    bool stopped() const override { return stopAfter >= 0 && blocks.size() >= stopAfter; }
+    QStringList lines() const
+    {
+        QString all = blocks.join(QString());
+        all.chop(1);
+        return all.split(u'\n');
+    }
+};
+
+} // namespace
+
+// Many files searched at once still list in walk order; a large file early on, whose
+// lines come in many blocks, holds back the files after it without losing them.
+TEST(TextSearchRun, LinesComeInWalkOrderWhateverFinishesFirst)
+{
+    RegisteredText registered;
+    TestDir dir;
+    QList<Node> nodes;
+    for (int i = 0; i < 200; ++i) {
+        const QString name = QStringLiteral("m%1.txt").arg(i);
+        nodes.append({0, name});
+        QByteArray body;
+        for (int l = 0, lines = i == 1 ? 20000 : 1 + i % 3; l < lines; ++l)
+            body += sjis(QStringLiteral("%1 行 abc").arg(l)) + "\r\n";
+        dir.createFile(name, body);
+    }
+    // The expected lines, from the decoded text of each file in turn.
+    QStringList expected = {headerLine1(QStringLiteral("abc")), headerLine2(QStringLiteral("abc"), true)};
+    for (int i = 0; i < 200; ++i) {
+        const QString text = GuardedText::textOf(dir.read(nodes.at(i).name));
+        for (const TextHit &t : findAll(text, QStringLiteral("abc"))) {
+            Hit h;
+            h.index = i;
+            h.kind = 1;
+            h.offset = int(t.offset);
+            h.line = t.line;
+            h.name = nodes.at(i).name;
+            h.lineText = text.mid(t.lineStart, t.lineLength);
+            expected.append(hitLine(h));
+        }
+    }
+    Blocks out;
+    const Summary s = TextSearch::run(nodes, dir.path(), memoQuery(QStringLiteral("abc")), out);
+    EXPECT_EQ(out.lines(), expected);
+    EXPECT_EQ(s.hits, expected.size() - 2);
+    EXPECT_EQ(s.nodesSearched, 200);
+    EXPECT_TRUE(s.completed);
+    EXPECT_GT(out.blocks.size(), 3); // handed out as found, not gathered first
+
+    // An output that has had enough stops the search: nothing more, and no no-hit line.
+    Blocks few;
+    few.stopAfter = 2;
+    const Summary stopped = TextSearch::run(nodes, dir.path(), memoQuery(QStringLiteral("abc")), few);
+    EXPECT_FALSE(stopped.completed);
+    EXPECT_LE(few.blocks.size(), 3);
+    EXPECT_FALSE(few.blocks.join(QString()).contains(noHitLine()));
+}
+
+// One file whose hits come faster than they are written (a long line full of hits, the
+// output a slow pipe) holds at most the limit of unwritten output, not all of it: the
+// first job waits for the caller too. Every block still comes out, in order.
+TEST(OrderedWork, TheFirstJobWaitsWhenItsOutputIsNotTaken)
+{
+    constexpr int kBlocks = 400;
+    constexpr qsizetype kBlockChars = 1000; // 2,000 bytes a block
+    constexpr qsizetype kLimit = 20000;     // ten blocks
+    std::atomic<int> put{0};
+    int aheadAtFirst = 0;
+    QStringList seen;
+    {
+        OrderedWork work(2, kLimit);
+        for (int job = 0; job < 2; ++job)
+            work.add([&put, job](OrderedWork::Writer &w) {
+                for (int b = 0; b < kBlocks; ++b) {
+                    OrderedWork::Block block;
+                    block.text = QString(kBlockChars, QChar(u'a' + job));
+                    block.hits = b;
+                    w.put(std::move(block));
+                    if (job == 0)
+                        ++put;
+                }
+            });
+        work.close();
+        ASSERT_TRUE(work.drain([&](OrderedWork::Block &&block) {
+            if (seen.isEmpty()) {
+                // The caller is slow with the first block: the job runs ahead of it as far
+                // as it may (or to its end), then waits.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+                while (put < kBlocks && std::chrono::steady_clock::now() < until)
+                    std::this_thread::yield();
+                aheadAtFirst = put;
+            }
+            seen.append(block.text.left(1) + QString::number(block.hits));
+        }));
+    }
+    EXPECT_LE(aheadAtFirst, kLimit / (2 * kBlockChars) + 2);
+    ASSERT_EQ(seen.size(), 2 * kBlocks);
+    for (int i = 0; i < 2 * kBlocks; ++i)
+        EXPECT_EQ(seen.at(i), QString(QChar(u'a' + i / kBlocks)) + QString::number(i % kBlocks)) << i;
+}
+
+// orvane-cli takes the result lines in UTF-8 straight from the engine: byte for byte the
+// UTF-8 of the lines the window shows, whatever their characters.
+TEST(TextSearchLines, Utf8LinesAreTheUtf8OfTheWindowsLines)
+{
+    const QStringList texts = {QStringLiteral("plain ascii"), QStringLiteral("日本語とｶﾀｶﾅ"),
+                               QString(QChar(0xFEFF)) + QStringLiteral("bom"), QStringLiteral("é ß"),
+                               QStringLiteral("😀 pair"), QString(QChar(0xD800)) + u'x', u'x' + QString(QChar(0xDC00)),
+                               QString(QChar(0xD83D))};
+    HitLines utf16(HitLines::Encoding::Utf16), utf8(HitLines::Encoding::Utf8);
+    for (HitLines *lines : {&utf16, &utf8}) {
+        lines->line(QStringLiteral("検索文字=2,ab"));
+        lines->node(12, 1, QStringLiteral("名前,です.txt"));
+        for (int i = 0; i < texts.size(); ++i)
+            lines->hit(i * 1000, i + 1, texts.at(i));
+        lines->hit(9999, texts.size(), texts.last()); // a second hit on the same line
+    }
+    EXPECT_EQ(utf8.takeUtf8(), utf16.takeText().toUtf8());
 }

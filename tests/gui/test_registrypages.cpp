@@ -85,6 +85,7 @@ TEST(MemoExtPage, WithoutARegistryFileTxtIsNoMemoUntilTheBuiltInRowIsSaved)
     TOrvaneF &w = s.open();
     EXPECT_TRUE(MemoExtList.isEmpty());
     EXPECT_EQ(s.icon(0), KindOle);
+    w.MenuTooLExClick();
     MemoExtPage *page = w.SettingsMemoExt;
     EXPECT_EQ(page->entries(), QStringList{QStringLiteral("TXT=テキスト")});
 
@@ -180,6 +181,7 @@ TEST(MemoExtPage, AFailedSaveIsReportedAndKeepsFileAndList)
     const QByteArray before = sjis(QStringLiteral("TXT=テキスト\r\n"));
     s.dir.createFile(QStringLiteral("exe/Res/MemoFEX.ini"), before);
     TOrvaneF &w = s.open();
+    w.MenuTooLExClick();
     MemoExtPage *page = w.SettingsMemoExt;
     page->setEntries({QStringLiteral("TXT=テキスト"), QStringLiteral("PDF=x")});
     QFile::setPermissions(s.res(QStringLiteral("MemoFEX.ini")), QFile::ReadOwner);
@@ -272,6 +274,7 @@ TEST(OleIconPage, IconsFromAProgramFileAndAnSvgAreAddedShownInTheTreeSavedAndLoa
     EXPECT_EQ(s.icon(1), 10);
     EXPECT_EQ(s.icon(2), 11);
     EXPECT_EQ(s.icon(3), KindOle);
+    again.MenuTooLExClick();
     EXPECT_EQ(again.SettingsOleIcon->ListViewFX->topLevelItem(1)->text(1), QStringLiteral("doc.svg"));
 }
 
@@ -290,9 +293,9 @@ TEST(OleIconPage, DeletingARowMovesTheLaterIconsDownAndChoosingARowShowsIt)
     EXPECT_EQ(s.icon(1), 10);
     EXPECT_EQ(s.icon(2), 11);
     EXPECT_EQ(s.icon(3), 12);
+    w.MenuTooLExClick();
     OleIconPage *page = w.SettingsOleIcon;
 
-    w.MenuTooLExClick();
     page->ListViewFX->setCurrentItem(page->ListViewFX->topLevelItem(1));
     EXPECT_EQ(page->LabOleExNo->text(), QStringLiteral("No:2"));
     EXPECT_EQ(page->EditFX->text(), QStringLiteral("DOC"));
@@ -327,5 +330,6 @@ TEST(OleIconPage, AnEntryWithoutAnyReadableIconShowsTheGenericImage)
     ASSERT_EQ(w.ImageList2.size(), 11);
     EXPECT_EQ(w.ImageList2.at(10).cacheKey(), w.ImageList2.at(KindOle).cacheKey());
     EXPECT_EQ(s.icon(1), 10);
+    w.MenuTooLExClick();
     EXPECT_EQ(w.SettingsOleIcon->ListViewFX->topLevelItem(0)->text(0), QStringLiteral("PDF"));
 }

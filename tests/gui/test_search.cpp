@@ -1,17 +1,20 @@
-// The search in the window: the dialog, the result list, the jump into each kind of
-// view, and that the walk neither shows, saves nor creates anything on the way.
+// The search in the window: the dialog, the result list filled while the window goes
+// on, the jump into each kind of view, files that could not be read, and that the walk
+// neither shows, saves nor creates anything on the way.
 
 #include "base/appsettings.h"
 #include "base/globals.h"
 #include "search/textsearch.h"
 #include "search/ui/searchdialog.h"
 #include "support/nodefiles.h"
+#include "support/unprivileged.h"
 #include "support/windowfixture.h"
 #include "tree/nodekind.h"
 #include "tree/ui/nodetreewidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -49,10 +52,20 @@ struct SearchTree : WindowFixture {
         window->FormActivate();
     }
     QStringList resultLines() { return w().MemoF->toPlainText().split(u'\n'); }
-    void search(const Answer &answer)
+    // Lets the list take every line of the running search; false when it did not end.
+    bool waitForList()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (w().searchRunning() && t.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !w().searchRunning();
+    }
+    bool search(const Answer &answer)
     {
         ui.searchAnswers.enqueue(answer);
         w().ToolButtonSClick();
+        return waitForList();
     }
     // Puts the result list's caret on a line and double-clicks there.
     void jump(int line)
@@ -86,7 +99,7 @@ TEST(SearchWindow, ListsEveryHitSavesTheNodeFirstAndChangesNothingElse)
     for (const QString &f : others)
         othersBytes.append(fx.dir.read(f));
 
-    fx.search(allKinds(QStringLiteral("aa")));
+    ASSERT_TRUE(fx.search(allKinds(QStringLiteral("aa"))));
 
     // The typed text was written before the walk, and is found.
     EXPECT_EQ(fx.dir.read(QStringLiteral("docs/a.txt")), QByteArray("aaa\r\nx aaa aa"));
@@ -116,20 +129,32 @@ TEST(SearchWindow, ListsEveryHitSavesTheNodeFirstAndChangesNothingElse)
 TEST(SearchWindow, CancelOrAnEmptyWordKeepsTheOldList)
 {
     SearchTree fx;
-    fx.search(allKinds(QStringLiteral("aa")));
+    ASSERT_TRUE(fx.search(allKinds(QStringLiteral("aa"))));
     const QString list = fx.w().MemoF->toPlainText();
-    Answer cancel = allKinds(QStringLiteral("zz"));
-    cancel.confirm = false;
-    Answer empty = allKinds(QString());
-    for (const Answer &a : {cancel, empty}) {
+    // The real dialog: a word typed then cancelled, then an empty word confirmed.
+    struct Step { QString typed; bool confirm; };
+    QStringList offered;
+    for (const Step &step : {Step{QStringLiteral("zz"), false}, Step{QString(), true}}) {
         fx.ui.clear();
-        fx.search(a);
+        fx.ui.searchDialog = [&](SearchState &state) {
+            TFormSWord dialog;
+            dialog.FormActivate(state);
+            offered.append(dialog.Edit1->text());
+            dialog.Edit1->setText(step.typed);
+            if (step.confirm)
+                dialog.Button1Click();
+            else
+                dialog.Button2Click();
+            return state.confirmed;
+        };
+        fx.w().ToolButtonSClick();
         EXPECT_EQ(fx.ui.count(QStringLiteral("beep")), 1);
         EXPECT_EQ(fx.w().statusText(2), QStringLiteral("検索文字列を入力して下さい。"));
+        EXPECT_FALSE(fx.w().searchRunning());
         EXPECT_EQ(fx.w().MemoF->toPlainText(), list);
-        // The dialog offered the last confirmed word; a cancelled one was not kept.
-        EXPECT_EQ(fx.ui.texts(QStringLiteral("search")), QStringList({QStringLiteral("aa")}));
     }
+    // Both times the dialog offered the last confirmed word: a cancelled one was not kept.
+    EXPECT_EQ(offered, QStringList({QStringLiteral("aa"), QStringLiteral("aa")}));
     EXPECT_EQ(fx.w().Search.history, QStringList({QStringLiteral("aa")}));
 }
 
@@ -139,7 +164,7 @@ TEST(SearchWindow, ScopeBelowStartsAtTheSelectedNode)
     fx.click(4); // b.txt in F, level 1; bare.doc is its later sibling
     Answer a = allKinds(QStringLiteral("aa"));
     a.allNodes = false;
-    fx.search(a);
+    ASSERT_TRUE(fx.search(a));
     // b.txt has no hit; bare.doc has no side file; gone.txt lies above the level and ends the walk.
     EXPECT_EQ(fx.resultLines(), QStringList({QStringLiteral("検索文字=2,aa"),
                                              QString(13, u'-') + QStringLiteral("<下層ノード検索>-----"),
@@ -150,7 +175,7 @@ TEST(SearchWindow, ScopeBelowStartsAtTheSelectedNode)
 TEST(SearchWindow, JumpSelectsTheWordInTheRightView)
 {
     SearchTree fx;
-    fx.search(allKinds(QStringLiteral("aa")));
+    ASSERT_TRUE(fx.search(allKinds(QStringLiteral("aa"))));
     struct Case { int line; int node; const char *view; int start; };
     const QList<Case> cases = {
         {2, 0, "Memo1", 0},   // 0,1,0,1
@@ -164,7 +189,6 @@ TEST(SearchWindow, JumpSelectsTheWordInTheRightView)
         fx.click(3); // away to the folder first
         fx.jump(c.line);
         EXPECT_EQ(fx.w().TreeView1->currentItem(), fx.item(c.node)) << c.line;
-        QWidget *focus = QApplication::focusWidget();
         if (QString::fromLatin1(c.view) == u"RichEdit1") {
             const QTextCursor cur = fx.w().RichEdit1->textCursor();
             EXPECT_EQ(cur.selectedText(), QStringLiteral("aa")) << c.line;
@@ -175,15 +199,17 @@ TEST(SearchWindow, JumpSelectsTheWordInTheRightView)
             EXPECT_EQ(cur.selectedText(), QStringLiteral("aa")) << c.line;
             EXPECT_EQ(cur.selectionStart(), c.start) << c.line;
         }
-        if (focus) // focus is only tracked when the platform gives the window focus
-            EXPECT_EQ(focus->objectName(), QString::fromLatin1(c.view)) << c.line;
+        // The widget that has the focus once the window is active (the jump went through
+        // the tree, which had it).
+        ASSERT_TRUE(fx.w().focusWidget());
+        EXPECT_EQ(fx.w().focusWidget()->objectName(), QString::fromLatin1(c.view)) << c.line;
     }
 }
 
 TEST(SearchWindow, JumpIgnoresLinesThatAreNoHitAndNodesThatAreGone)
 {
     SearchTree fx;
-    fx.search(allKinds(QStringLiteral("aa")));
+    ASSERT_TRUE(fx.search(allKinds(QStringLiteral("aa"))));
     const QStringList before = diskListing(fx.dir);
     fx.click(3);
     // Header lines, the kind-5 hit (no view to show its comment in) and edited lines.
@@ -208,7 +234,7 @@ TEST(SearchWindow, DoubleClickOnTheListJumps)
     fx.w().resize(800, 600);
     fx.w().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fx.w()));
-    fx.search(allKinds(QStringLiteral("aa")));
+    ASSERT_TRUE(fx.search(allKinds(QStringLiteral("aa"))));
     fx.click(3);
     QPlainTextEdit *list = fx.w().MemoF;
     QTRY_VERIFY(list->viewport()->height() > 100); // the panel laid out
@@ -217,6 +243,55 @@ TEST(SearchWindow, DoubleClickOnTheListJumps)
 
     EXPECT_EQ(fx.w().TreeView1->currentItem(), fx.item(1));
     EXPECT_EQ(fx.w().MemoG->textCursor().selectedText(), QStringLiteral("aa"));
+}
+
+// A search still filling the list gives way: to a new search, whose list alone is shown,
+// and to the second pane, which takes the memo over without a search line in it.
+TEST(SearchWindow, ANewSearchOrTheSecondPaneStopsARunningSearch)
+{
+    SearchTree fx;
+    fx.click(0);
+    fx.ui.searchAnswers.enqueue(allKinds(QStringLiteral("aa")));
+    fx.w().ToolButtonSClick();
+    EXPECT_TRUE(fx.w().searchRunning());
+    ASSERT_TRUE(fx.search(allKinds(QStringLiteral("left"))));
+    EXPECT_EQ(fx.resultLines(), QStringList({QStringLiteral("検索文字=4,left"),
+                                             QString(15, u'-') + QStringLiteral("<全ノード検索>-----"),
+                                             QStringLiteral("6,5,3,1,gone.txt:aa left")}));
+
+    fx.ui.searchAnswers.enqueue(allKinds(QStringLiteral("aa")));
+    fx.w().ToolButtonSClick();
+    fx.w().ToolButton2Click(); // closes the bottom panel the search opened
+    fx.w().ToolButton2Click(); // opens it as the second pane
+    ASSERT_TRUE(fx.waitForList());
+    EXPECT_EQ(fx.w().PageControl1->tabText(0), QStringLiteral("2画面"));
+    EXPECT_EQ(fx.w().MemoF->toPlainText(), QStringLiteral("aaa\nx aaa"));
+    EXPECT_TRUE(fx.ui.texts(QStringLiteral("report")).isEmpty());
+}
+
+// A file that exists but cannot be read is not taken for one without the word: one
+// message names it, and the hits of the others are listed.
+TEST(SearchWindow, FilesThatCannotBeReadAreNamed)
+{
+    SearchTree fx;
+    fx.dir.createFile(QStringLiteral("docs/F/b.txt"), "aa in b");
+    giveToUnprivileged(fx.dir.path());
+    ASSERT_TRUE(QFile::setPermissions(fx.dir.file(QStringLiteral("docs/F/b.txt")), {}));
+    const QString locked = fx.dir.file(QStringLiteral("docs/F/b.txt"));
+    // Permissions hold for an ordinary user only.
+    EXPECT_EQ(runUnprivileged([&]() -> QString {
+                  fx.ui.clear();
+                  if (!fx.search(allKinds(QStringLiteral("aa"))))
+                      return QStringLiteral("the search did not end");
+                  const QStringList reports = fx.ui.texts(QStringLiteral("report"));
+                  if (reports.size() != 1 || !reports.at(0).contains(locked))
+                      return QStringLiteral("reports: ") + reports.join(u'|');
+                  const QStringList lines = fx.resultLines();
+                  if (lines.size() != 10 || lines.last() != QStringLiteral("6,5,0,1,gone.txt:aa left"))
+                      return QStringLiteral("list: ") + lines.join(u'|');
+                  return QString();
+              }),
+              QString());
 }
 
 TEST(SearchDialog, ShowsTheStateAndWritesItBack)

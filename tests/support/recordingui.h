@@ -59,6 +59,8 @@ public:
         bool confirm = true;
     };
     QQueue<SearchAnswer> searchAnswers;
+    // When set, the search dialog is this instead (a test driving the real dialog).
+    std::function<bool(SearchState &)> searchDialog;
 
     void showMessage(const QString &text) override { events.append(Event{QStringLiteral("message"), text}); }
     void errorMessage(const QString &text) override { events.append(Event{QStringLiteral("error"), text}); }
@@ -141,6 +143,8 @@ public:
     bool runSearchDialog(SearchState &state) override
     {
         events.append(Event{QStringLiteral("search"), state.word});
+        if (searchDialog)
+            return searchDialog(state);
         state.confirmed = false;
         if (searchAnswers.isEmpty())
             return false;

@@ -17,6 +17,7 @@
 #include "tree/nodepath.h"
 #include "tree/preorderkinds.h"
 #include "tree/treefile.h"
+#include "tree/treeimage.h"
 #include "tree/ui/nodetreewidget.h"
 
 #include <QDateTime>
@@ -29,7 +30,7 @@
 namespace {
 // The name's bytes as read from the tree file, kept only where encoding the name would
 // not give them back (the rest are written from their text, to the same bytes).
-constexpr int RawNameRole = Qt::UserRole + 2;
+constexpr int RawNameRole = NodeTreeWidget::RawNameRole;
 
 const QString kOrvanFilter = QStringLiteral("Orvanﾌｧｲﾙ (*.Orvan)");
 const QString kOrvanFilterNew = QStringLiteral("Orvanファイル (*.Orvan)");
@@ -40,10 +41,13 @@ void TOrvaneF::fillTree(const QList<TreeLine> &nodes)
     m_renameWritten = -1;
     QList<QTreeWidgetItem *> roots;
     QList<QTreeWidgetItem *> lastAtLevel;
+    // The tree file's bytes for these nodes are made on the way, from the bytes read.
+    TreeImage::Lines lines;
     for (const TreeLine &line : nodes) {
         QTreeWidgetItem *item = NodeTreeWidget::newNodeItem(line.text);
         if (!line.raw.isEmpty() && Sjis::encode(line.text).bytes != line.raw)
             item->setData(0, RawNameRole, line.raw);
+        lines.add(line.level, line.text, line.raw);
         lastAtLevel.resize(line.level + 1);
         lastAtLevel[line.level] = item;
         if (line.level == 0)
@@ -52,6 +56,7 @@ void TOrvaneF::fillTree(const QList<TreeLine> &nodes)
             lastAtLevel[line.level - 1]->addChild(item);
     }
     TreeView1->addTopLevelItems(roots);
+    TreeView1->setImage(TreeImage(std::move(lines)));
 }
 
 bool TOrvaneF::TreeWrite(const QTreeWidgetItem *renamed, const QString &newName)
@@ -60,26 +65,40 @@ bool TOrvaneF::TreeWrite(const QTreeWidgetItem *renamed, const QString &newName)
     if (m_treeReadFailed)
         return false;
     m_renameWritten = -1; // whatever this write does, the tree file follows the control from here
-    // Straight from the tree control into the file's bytes: a large tree is not copied
-    // into a list of lines first.
-    TreeWriter writer(qsizetype(nodeCount()) * 32);
-    TreeView1->forEachNode([&](QTreeWidgetItem *item, int level) {
-        if (item == renamed) {
-            writer.add(level, newName);
-            return;
-        }
-        const QVariant raw = item->data(0, RawNameRole);
-        writer.add(level, item->text(0), raw.isValid() ? raw.toByteArray() : QByteArray());
-    });
-    const TreeWriteResult out = writer.finish();
-    if (!out.ok) {
+    // The tree control keeps the file's bytes for its nodes up to date line by line; only
+    // after a change it could not follow are they made again from every node.
+    if (!TreeView1->hasImage())
+        TreeView1->setImage(TreeImage(TreeView1->allLines()));
+    const TreeImage &image = TreeView1->image();
+    QByteArray bytes = image.bytes();
+    qsizetype unencodable = image.unencodable();
+    if (renamed) {
+        // The renamed node's line with the name the control has not taken yet.
+        const int index = TreeView1->absoluteIndexOf(const_cast<QTreeWidgetItem *>(renamed));
+        int level = 0;
+        for (const QTreeWidgetItem *p = renamed->parent(); p; p = p->parent())
+            ++level;
+        TreeImage::Lines line;
+        line.add(level, newName);
+        TreeImage withNewName = image;
+        withNewName.replace(index, 1, line);
+        bytes = withNewName.bytes();
+        unencodable = withNewName.unencodable();
+    }
+    if (unencodable > 0) {
+        // Which characters, from the names themselves.
+        TreeWriter writer;
+        TreeView1->forEachNode([&](QTreeWidgetItem *item, int level) {
+            writer.add(level, item == renamed ? newName : item->text(0),
+                       item == renamed ? QByteArray() : item->data(0, RawNameRole).toByteArray());
+        });
         ui().reportError(QStringLiteral("Treeﾌｧｲﾙ %1 に保存できない文字がノード名にあります: %2")
-                             .arg(TreeFileName, out.unencodable));
+                             .arg(TreeFileName, writer.finish().unencodable));
         return false;
     }
-    if (m_treeDropsBytes && out.bytes == m_treeAsRead)
+    if (m_treeDropsBytes && bytes == m_treeAsRead)
         return true; // untouched: the file keeps the bytes the tree cannot hold
-    return writeTreeFileBytes(out.bytes);
+    return writeTreeFileBytes(bytes);
 }
 
 bool TOrvaneF::writeTreeFileBytes(const QByteArray &bytes)
@@ -188,8 +207,10 @@ bool TOrvaneF::OpenTree(const QString &path)
     std::future<QList<int>> kindsAhead;
     if (read) {
         try {
-            kindsAhead = std::async(std::launch::async, preorderKindsOf, std::cref(nodes),
-                                    QFileInfo(path).absolutePath(), MemoExtList);
+            kindsAhead = std::async(std::launch::async, [&nodes, folder = QFileInfo(path).absolutePath(),
+                                                         exts = MemoExtList] {
+                return preorderKindsOf(nodes, folder, exts);
+            });
         } catch (const std::system_error &) {
             // No thread to spare: TreeIni looks the kinds up itself.
         }

@@ -63,11 +63,16 @@ NodeTreeWidget::NodeTreeWidget(QWidget *parent)
     setDropIndicatorShown(false);
     setItemDelegate(new NodeNameDelegate(this, [this](const QModelIndex &index) { return itemFromIndex(index); }));
 
-    // Remembered subtree sizes go when anything changes below them.
+    // Remembered subtree sizes go when anything changes below them. The tree file's image
+    // takes the lines of nodes about to go while their places are still known, and the
+    // lines of new nodes once their places are known again.
     QAbstractItemModel *m = model();
+    connect(m, &QAbstractItemModel::rowsAboutToBeRemoved, this, &NodeTreeWidget::imageRowsRemoving);
     connect(m, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent) {
         forgetUpwards(parent.isValid() ? itemFromIndex(parent) : invisibleRootItem());
     });
+    connect(m, &QAbstractItemModel::rowsInserted, this, &NodeTreeWidget::imageRowsInserted);
+    connect(m, &QAbstractItemModel::dataChanged, this, &NodeTreeWidget::imageDataChanged);
     connect(m, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &parent, int first, int last) {
         QTreeWidgetItem *p = parent.isValid() ? itemFromIndex(parent) : invisibleRootItem();
         for (int row = first; row <= last; ++row)
@@ -81,7 +86,11 @@ NodeTreeWidget::NodeTreeWidget(QWidget *parent)
     connect(m, &QAbstractItemModel::dataChanged, this, count);
     connect(m, &QAbstractItemModel::layoutChanged, this, count);
     connect(m, &QAbstractItemModel::modelReset, this, count);
-    auto forgetAll = [this] { m_subtreeSize.clear(); };
+    auto forgetAll = [this] {
+        m_subtreeSize.clear();
+        m_imageKept = false;
+        m_image = TreeImage();
+    };
     connect(m, &QAbstractItemModel::modelAboutToBeReset, this, forgetAll);
     connect(m, &QAbstractItemModel::rowsMoved, this, forgetAll);
     connect(m, &QAbstractItemModel::layoutChanged, this, forgetAll);
@@ -227,6 +236,110 @@ void NodeTreeWidget::forEachNode(const std::function<void(QTreeWidgetItem *, int
         visit(item, int(stack.size()) - 1);
         if (item->childCount() > 0)
             stack.append({item, 0});
+    }
+}
+
+void NodeTreeWidget::setImage(TreeImage &&image)
+{
+    m_image = std::move(image);
+    m_imageKept = true;
+    m_imageEdits = 0;
+}
+
+const TreeImage &NodeTreeWidget::image()
+{
+    m_imageEdits = 0;
+    return m_image;
+}
+
+bool NodeTreeWidget::imageEdited()
+{
+    // Each change moves the lines after it; a command that changes many nodes at once (a
+    // folder repair) makes the image again when it is next needed, in one pass.
+    constexpr int kMaxEdits = 128;
+    if (++m_imageEdits <= kMaxEdits)
+        return true;
+    m_imageKept = false;
+    m_image = TreeImage();
+    return false;
+}
+
+int NodeTreeWidget::levelOf(const QTreeWidgetItem *item) const
+{
+    int level = 0;
+    for (const QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+        ++level;
+    return level;
+}
+
+void NodeTreeWidget::appendLines(TreeImage::Lines &lines, QTreeWidgetItem *node, int level) const
+{
+    struct Frame { QTreeWidgetItem *item; int next; };
+    QList<Frame> stack;
+    auto add = [&](QTreeWidgetItem *item) {
+        lines.add(level + int(stack.size()), item->text(0), item->data(0, RawNameRole).toByteArray());
+        if (item->childCount() > 0)
+            stack.append({item, 0});
+    };
+    add(node);
+    while (!stack.isEmpty()) {
+        Frame &top = stack.last();
+        if (top.next >= top.item->childCount()) {
+            stack.removeLast();
+            continue;
+        }
+        add(top.item->child(top.next++));
+    }
+}
+
+TreeImage::Lines NodeTreeWidget::allLines() const
+{
+    TreeImage::Lines lines;
+    for (int i = 0, n = topLevelItemCount(); i < n; ++i)
+        appendLines(lines, topLevelItem(i), 0);
+    return lines;
+}
+
+void NodeTreeWidget::imageRowsInserted(const QModelIndex &parent, int first, int last)
+{
+    if (!m_imageKept || !imageEdited())
+        return;
+    QTreeWidgetItem *p = parent.isValid() ? itemFromIndex(parent) : invisibleRootItem();
+    const int level = parent.isValid() ? levelOf(p) + 1 : 0;
+    TreeImage::Lines lines;
+    for (int row = first; row <= last; ++row)
+        appendLines(lines, p->child(row), level);
+    m_image.replace(absoluteIndexOf(p->child(first)), 0, lines);
+}
+
+void NodeTreeWidget::imageRowsRemoving(const QModelIndex &parent, int first, int last)
+{
+    if (!m_imageKept || !imageEdited())
+        return;
+    QTreeWidgetItem *p = parent.isValid() ? itemFromIndex(parent) : invisibleRootItem();
+    int count = 0;
+    for (int row = first; row <= last; ++row)
+        count += subtreeSize(p->child(row));
+    m_image.replace(absoluteIndexOf(p->child(first)), count, TreeImage::Lines());
+}
+
+void NodeTreeWidget::imageDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                      const QList<int> &roles)
+{
+    // Only a name (or its bytes as read) changes a line; icons and the like do not.
+    if (!m_imageKept
+        || !(roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole)
+             || roles.contains(RawNameRole))
+        || !imageEdited())
+        return;
+    const QModelIndex parent = topLeft.parent();
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        QTreeWidgetItem *item = itemFromIndex(model()->index(row, 0, parent));
+        if (!item)
+            continue;
+        TreeImage::Lines line;
+        line.add(levelOf(item), item->text(0), item->data(0, RawNameRole).toByteArray());
+        m_image.replace(absoluteIndexOf(item), 1, line);
     }
 }
 

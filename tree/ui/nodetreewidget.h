@@ -4,6 +4,7 @@
 // what they do is decided by the window's handlers.
 
 #include "nodeops/dropplace.h"
+#include "tree/treeimage.h"
 
 #include <QHash>
 #include <QTreeWidget>
@@ -21,6 +22,9 @@ public:
 
     // Data role holding a node's icon index.
     static constexpr int IconIndexRole = Qt::UserRole + 1;
+    // Data role holding the name's bytes as read from the tree file, kept only where
+    // encoding the name would not give them back.
+    static constexpr int RawNameRole = Qt::UserRole + 2;
 
     // A new node item with this name, editable in place and draggable. Its icon is the
     // entry of the tree's icon list at its icon index (IconIndexRole): a large tree keeps
@@ -67,6 +71,19 @@ public:
     // counts mean an unchanged tree.
     quint64 changeCount() const { return m_changes; }
 
+    // The tree file's bytes for the nodes as they are now, kept up to date as nodes are
+    // added, removed and renamed (only the lines concerned are made again). Empty and not
+    // kept before setImage(); a change it cannot follow (a reset, a move by the model)
+    // drops it until the next setImage().
+    bool hasImage() const { return m_imageKept; }
+    // The image as it is now; the changes counted towards making it again start anew.
+    const TreeImage &image();
+    void setImage(TreeImage &&image);
+    // The lines of a node and the nodes below it, as the tree file has them.
+    void appendLines(TreeImage::Lines &lines, QTreeWidgetItem *node, int level) const;
+    // The tree file's lines of every node, made from the items.
+    TreeImage::Lines allLines() const;
+
 signals:
     void mouseUp();
     void editEnded(); // the in-place editor closed, committed or cancelled
@@ -85,7 +102,16 @@ private:
     void forgetUpwards(QTreeWidgetItem *item);    // sizes of item and its ancestors
     void forgetSubtree(QTreeWidgetItem *item);
 
+    void imageRowsInserted(const QModelIndex &parent, int first, int last);
+    void imageRowsRemoving(const QModelIndex &parent, int first, int last);
+    void imageDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
+    int levelOf(const QTreeWidgetItem *item) const;
+
     mutable QHash<const QTreeWidgetItem *, int> m_subtreeSize;
+    bool imageEdited(); // false once so many lines changed that making it again costs less
+    TreeImage m_image;
+    bool m_imageKept = false;
+    int m_imageEdits = 0; // changes since the image was last used
     const QList<QIcon> *m_nodeIcons = nullptr;
     quint64 m_changes = 0;
 };
