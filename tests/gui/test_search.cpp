@@ -158,6 +158,32 @@ TEST(SearchWindow, CancelOrAnEmptyWordKeepsTheOldList)
     EXPECT_EQ(fx.w().Search.history, QStringList({QStringLiteral("aa")}));
 }
 
+// A search switches word wrap off, setting included, so that each hit line is one line of
+// the list and of its view; a search that never ran leaves it as it was.
+TEST(SearchWindow, ASearchSwitchesWordWrapOffAndACancelledOneDoesNot)
+{
+    SearchTree fx;
+    fx.w().ToolButtonWClick();
+    if (!Cfg.MemoWrap)
+        fx.w().ToolButtonWClick();
+    ASSERT_TRUE(Cfg.MemoWrap);
+    QList<QPlainTextEdit *> memos = {fx.w().Memo1, fx.w().MemoG, fx.w().MemoOLE};
+    auto wrapping = [](QPlainTextEdit *memo) {
+        return memo->lineWrapMode() != QPlainTextEdit::NoWrap
+               || memo->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+    };
+    fx.w().ToolButtonSClick(); // no answer queued: the dialog is cancelled
+    EXPECT_TRUE(Cfg.MemoWrap);
+    for (QPlainTextEdit *memo : memos)
+        EXPECT_TRUE(wrapping(memo)) << memo->objectName().toStdString();
+
+    ASSERT_TRUE(fx.search(allKinds(QStringLiteral("aa"))));
+    EXPECT_FALSE(Cfg.MemoWrap);
+    memos.append(fx.w().MemoF);
+    for (QPlainTextEdit *memo : memos)
+        EXPECT_FALSE(wrapping(memo)) << memo->objectName().toStdString();
+}
+
 TEST(SearchWindow, ScopeBelowStartsAtTheSelectedNode)
 {
     SearchTree fx;
