@@ -5,6 +5,7 @@
 #include "base/sjiscodec.h"
 #include "search/wordprefilter.h"
 #include "tree/commentheader.h"
+#include "tree/entrynames.h"
 #include "tree/guardedtext.h"
 #include "tree/nodekind.h"
 #include "tree/nodepath.h"
@@ -102,6 +103,7 @@ Result run(const QList<Node> &nodes, const QString &baseDir, const Query &query)
     const int start = query.allNodes ? 0 : query.startIndex;
     if (!query.word.isEmpty() && start >= 0 && start < nodes.size()) {
         const WordPrefilter prefilter(query.word);
+        const EntryNames::ListingScope listings; // a folder listed once for its names not found exactly
         const int bound = nodes.at(start).level;
         // The walk keeps the folder of each level (as a path, and open for the kinds);
         // it starts with the ancestors of the first node searched, root first.

@@ -2,6 +2,9 @@
 // Where a node lives on disk. A node's folder path is stored in the "\" form
 // ("\" for a root node, "\A\B\" below A and B); its full path is BaseDir + folder
 // path + name, with "\" turned into "/" only where the path meets the file system.
+// Every name of a file-system path made here is the entry the node's name stands for
+// (EntryNames::resolvedName): a name that is not in its folder exactly but differs from
+// one entry only in letter case is that entry's name on disk.
 
 #include <QString>
 #include <QStringList>

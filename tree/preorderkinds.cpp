@@ -40,6 +40,7 @@ PreorderKinds::~PreorderKinds()
 void PreorderKinds::closeBelow(int level)
 {
     while (int(m_folders.size()) > level + 1) {
+        m_lookups.resize(m_folders.size() - 1); // before the descriptor it borrows goes
         if (m_folders.back() >= 0)
             ::close(m_folders.back());
         m_folders.pop_back();
@@ -56,7 +57,7 @@ int PreorderKinds::openChildFolder(int parentLevel)
     if (parent == kByPath || parentLevel + 1 >= kMaxOpenLevels)
         return kByPath;
     // The children of a node with an empty name live in the same folder as it names.
-    const int fd = openFolder(parent, name.isEmpty() ? QByteArrayLiteral(".") : QFile::encodeName(name));
+    const int fd = openFolder(parent, name.isEmpty() ? QByteArrayLiteral(".") : m_disk.at(parentLevel));
     if (fd >= 0)
         return fd;
     return errno == EMFILE || errno == ENFILE ? kByPath : kNoFolder;
@@ -77,6 +78,8 @@ int PreorderKinds::next(int level, const QString &name, const QString &upperExt)
         m_folders.push_back(openChildFolder(level - 1));
     m_names.resize(level);
     m_names.append(name);
+    m_disk.resize(level);
+    m_disk.append(QFile::encodeName(name));
 
     const int folder = m_folders.at(level);
     if (folder == kNoFolder || !NodePaths::isSafeName(name) || (name.isEmpty() && level > 0))
@@ -84,8 +87,22 @@ int PreorderKinds::next(int level, const QString &name, const QString &upperExt)
     if (folder == kByPath)
         return kindByPath(level, name, upperExt);
     struct stat st;
-    const bool found = name.isEmpty() ? ::fstatat(folder, "", &st, AT_EMPTY_PATH) == 0
-                                      : ::fstatat(folder, QFile::encodeName(name).constData(), &st, 0) == 0;
+    if (name.isEmpty()) {
+        const bool found = ::fstatat(folder, "", &st, AT_EMPTY_PATH) == 0;
+        return NodeKindOfEntry(found, found && S_ISDIR(st.st_mode), upperExt, m_memoExts);
+    }
+    bool found = ::fstatat(folder, m_disk.at(level).constData(), &st, 0) == 0;
+    if (!found && errno == ENOENT) {
+        // Only now the folder is listed, once for all the names of this level.
+        m_lookups.resize(m_folders.size());
+        if (!m_lookups[level])
+            m_lookups[level] = std::make_unique<EntryNames::Folder>(folder);
+        const EntryNames::Found other = m_lookups[level]->find(name);
+        if (other.how == EntryNames::How::Case) {
+            m_disk[level] = other.disk;
+            found = ::fstatat(folder, other.disk.constData(), &st, 0) == 0;
+        }
+    }
     return NodeKindOfEntry(found, found && S_ISDIR(st.st_mode), upperExt, m_memoExts);
 }
 

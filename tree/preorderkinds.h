@@ -2,14 +2,17 @@
 // The kinds of a tree's nodes taken in pre-order (a node, then its children), as
 // NodeKindOf decides them, with the folder of each level kept open: each node costs one
 // lookup of its own name, never a walk of its whole path. Opening a large tree runs this
-// for every node.
+// for every node. A name not found exactly is looked for ignoring letter case
+// (EntryNames), each folder listed once at most.
 
+#include "tree/entrynames.h"
 #include "tree/nodekind.h"
 #include "tree/treefile.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class PreorderKinds {
@@ -34,6 +37,8 @@ private:
     QStringList m_memoExts;
     std::vector<int> m_folders; // per level: an open folder, or one of the markers
     QStringList m_names;        // per level: the latest node's name
+    QList<QByteArray> m_disk;   // per level: the name of its entry on disk
+    std::vector<std::unique_ptr<EntryNames::Folder>> m_lookups; // per level, made on a miss
 };
 
 // The kind of every node of a read tree, in its order.
