@@ -2,7 +2,7 @@
 // the exact name first, else the one entry that differs only in case; an entry under the
 // Shift-JIS bytes of the name is found only when asked for, and never resolves a path.
 
-#include "support/testdir.h"
+#include "support/rawnames.h"
 #include "tree/entrynames.h"
 #include "tree/nodekind.h"
 #include "tree/nodepath.h"
@@ -12,21 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
 using EntryNames::How;
-
-void createRaw(const TestDir &dir, const QByteArray &relative, const QByteArray &bytes = "x")
-{
-    const QByteArray path = QFile::encodeName(dir.path()) + '/' + relative;
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0) << path.constData();
-    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
-    ::close(fd);
-}
 
 TEST(EntryNames, FindsTheEntryAsACaseBlindFileSystemWould)
 {
@@ -78,9 +67,9 @@ TEST(EntryNames, ShiftJisBytesAreFoundOnlyWhenAskedForAndNeverResolveAPath)
         {"half-width kana whose bytes read as UTF-8 (C3 BD)", "ﾃｽ.txt", true},
     };
     for (const Row &r : rows) {
-        TestDir dir;
+        RawDir dir;
         const QByteArray sjisName = sjis(r.node);
-        createRaw(dir, sjisName);
+        ASSERT_TRUE(dir.createRaw(sjisName));
         ASSERT_EQ(QFile::encodeName(QFile::decodeName(sjisName)) == sjisName, r.utf8ByChance) << r.what;
         EntryNames::Folder folder(QFile::encodeName(dir.path()));
         EXPECT_EQ(folder.find(r.node).how, How::None) << r.what;
