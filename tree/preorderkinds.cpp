@@ -97,21 +97,26 @@ int PreorderKinds::next(int level, const QString &name, const QString &upperExt)
         m_lookups.resize(m_folders.size());
         if (!m_lookups[level])
             m_lookups[level] = std::make_unique<EntryNames::Folder>(folder);
-        const EntryNames::Found other = m_lookups[level]->find(name);
+        const EntryNames::Found other = m_lookups[level]->find(name, true);
         if (other.how == EntryNames::How::Case) {
             m_disk[level] = other.disk;
             found = ::fstatat(folder, other.disk.constData(), &st, 0) == 0;
         }
+        if (other.how == EntryNames::How::Case || other.how == EntryNames::How::Encoding)
+            ++m_misnamed;
     }
     return NodeKindOfEntry(found, found && S_ISDIR(st.st_mode), upperExt, m_memoExts);
 }
 
-QList<int> preorderKindsOf(const QList<TreeLine> &nodes, const QString &baseDir, const QStringList &memoExts)
+QList<int> preorderKindsOf(const QList<TreeLine> &nodes, const QString &baseDir, const QStringList &memoExts,
+                           int *misnamed)
 {
     PreorderKinds kinds(baseDir, memoExts);
     QList<int> out;
     out.reserve(nodes.size());
     for (const TreeLine &line : nodes)
         out.append(kinds.next(line.level, line.text, NodePaths::extOf(line.text)));
+    if (misnamed)
+        *misnamed = kinds.misnamed();
     return out;
 }

@@ -28,6 +28,12 @@ public:
     // anything that is not a folder, is unknown.
     int next(int level, const QString &name, const QString &upperExt);
 
+    // How many of the nodes so far were found only ignoring letter case, or have their
+    // entry under the Shift-JIS bytes of their names (which leaves them unknown): the
+    // entries `orvane-cli fix-names` and the folder repair rename. Counted only where
+    // folders are kept open.
+    int misnamed() const { return m_misnamed; }
+
 private:
     int openChildFolder(int parentLevel);
     int kindByPath(int level, const QString &name, const QString &upperExt) const;
@@ -39,7 +45,10 @@ private:
     QStringList m_names;        // per level: the latest node's name
     QList<QByteArray> m_disk;   // per level: the name of its entry on disk
     std::vector<std::unique_ptr<EntryNames::Folder>> m_lookups; // per level, made on a miss
+    int m_misnamed = 0;
 };
 
-// The kind of every node of a read tree, in its order.
-QList<int> preorderKindsOf(const QList<TreeLine> &nodes, const QString &baseDir, const QStringList &memoExts);
+// The kind of every node of a read tree, in its order; *misnamed, when given, gets
+// PreorderKinds::misnamed.
+QList<int> preorderKindsOf(const QList<TreeLine> &nodes, const QString &baseDir, const QStringList &memoExts,
+                           int *misnamed = nullptr);

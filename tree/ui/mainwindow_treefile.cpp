@@ -175,10 +175,11 @@ bool TOrvaneF::OpenTree(const QString &path)
     // The kinds of a tree read whole are looked up on disk while the tree control is
     // filled: on a large tree the two take about as long as each other.
     std::future<QList<int>> kindsAhead;
+    int misnamed = 0;
     if (read) {
         try {
             kindsAhead = std::async(std::launch::async, preorderKindsOf, std::cref(nodes),
-                                    QFileInfo(path).absolutePath(), MemoExtList);
+                                    QFileInfo(path).absolutePath(), MemoExtList, &misnamed);
         } catch (const std::system_error &) {
             // No thread to spare: TreeIni looks the kinds up itself.
         }
@@ -221,6 +222,10 @@ bool TOrvaneF::OpenTree(const QString &path)
     setWindowTitle(ProgName + QStringLiteral("：") + path);
     HideContentPanels();
     TreeIni(kinds);
+    if (misnamed > 0)
+        setStatus(2, QStringLiteral("名前の大文字・小文字か文字コードだけがノードと違うファイル・フォルダーが%1件"
+                                    "あります（フォルダーノード修復でノードの名前にできます）")
+                         .arg(misnamed));
     ReturnFreedMemory(); // what reading and classifying a large tree left behind
     RestoreCursor();
     return true;
