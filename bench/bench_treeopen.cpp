@@ -2,7 +2,9 @@
 // or folder on disk for each, then times opening it as the application does (read,
 // classify every node, fill the tree control) against a plain loop that only stats
 // the same paths, and times `orvane-cli list` of the tree against `find -printf` over
-// the same folder. Prints the figures and their ratios.
+// the same folder. Prints the figures and their ratios. Then the same tree with Latin
+// names twice, once on disk as in the tree and once with every name's letter case
+// changed on disk (each node found ignoring case), opened and listed both ways.
 //
 //   bench_treeopen [NODES] [FOLDER]     (defaults: 100000, a temporary folder; a FOLDER
 //                                        that already holds the tree is opened as it is)
@@ -105,5 +107,30 @@ int main(int argc, char **argv)
     std::printf("orvane-cli list:                          %8.1f ms\n", cli);
     std::printf("find DIR -printf '%%s\\n':                  %8.1f ms\n", find);
     std::printf("ratio list / find: %.2f  (aim: under 1.5)\n", cli / find);
+
+    // Every name in another letter case on disk: each lookup misses, then its folder's
+    // listing (made once) finds the entry.
+    double openOf[2], statOf[2], listOf[2];
+    const BenchNames variants[2] = {BenchNames::Latin, BenchNames::LatinCaseChanged};
+    for (int v = 0; v < 2; ++v) {
+        const GeneratedTree t = generateTree(temp.path() + (v == 0 ? QStringLiteral("/exact") : QStringLiteral("/case")),
+                                             nodes, false, variants[v]);
+        openOf[v] = statOf[v] = 1e18;
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            window.OpenTree(t.treeFile);
+            QApplication::processEvents();
+            openOf[v] = std::min(openOf[v], timer.nsecsElapsed() / 1e6);
+            statOf[v] = std::min(statOf[v], statLoop(t.fsPaths));
+        }
+        listOf[v] = runBest(QStringLiteral(ORVANE_BINARY_DIR "/orvane-cli"), {QStringLiteral("list"), t.treeFile});
+    }
+    std::printf("Latin names, exact on disk:        open %8.1f ms, stat %8.1f ms, list %8.1f ms\n", openOf[0],
+                statOf[0], listOf[0]);
+    std::printf("Latin names, case changed on disk: open %8.1f ms, stat %8.1f ms, list %8.1f ms\n", openOf[1],
+                statOf[1], listOf[1]);
+    std::printf("ratio case changed / exact: open %.2f, list %.2f; case-changed open / its stat: %.2f (aim: under 2)\n",
+                openOf[1] / openOf[0], listOf[1] / listOf[0], openOf[1] / statOf[1]);
     return 0;
 }

@@ -5,7 +5,7 @@
 #include <QFile>
 
 #include <cerrno>
-#include <dirent.h>
+#include <sys/syscall.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,34 +18,67 @@ namespace {
 thread_local int scopeDepth = 0;
 thread_local QHash<QByteArray, std::shared_ptr<Listing>> *kept = nullptr;
 
+void addName(Listing &l, const QByteArray &raw)
+{
+    if (raw == "." || raw == "..")
+        return;
+    l.names.insert(raw);
+    bool ascii = true;
+    for (char c : raw)
+        ascii = ascii && uchar(c) < 0x80;
+    const QString name = ascii ? QString::fromLatin1(raw) : QFile::decodeName(raw);
+    if (!ascii && QFile::encodeName(name) != raw)
+        return; // bytes no path of the program can carry
+    const QString key = folded(name);
+    const auto it = l.byFolded.constFind(key);
+    if (it == l.byFolded.cend())
+        l.byFolded.insert(key, raw);
+    else
+        l.byFolded[key] = QByteArray(); // two of them: neither is the one
+}
+
+// The names of a folder open for reading, from its start; false when it cannot be read.
+bool readNames(int fd, Listing &l)
+{
+    struct Dirent64 {
+        ino64_t d_ino;
+        off64_t d_off;
+        unsigned short d_reclen;
+        unsigned char d_type;
+        char d_name[1];
+    };
+    alignas(8) char buffer[32768];
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return false;
+    for (;;) {
+        const long n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        for (long at = 0; at < n;) {
+            const auto *d = reinterpret_cast<const Dirent64 *>(buffer + at);
+            addName(l, QByteArray(d->d_name));
+            at += d->d_reclen;
+        }
+    }
+}
+
 Listing listFolder(int fd)
 {
+    // A descriptor opened for reading is read as it is; one opened only to reach the
+    // folder (O_PATH) is opened again for it.
     Listing l;
+    if (readNames(fd, l)) {
+        l.read = true;
+        return l;
+    }
+    l = Listing();
     const int own = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (own < 0)
         return l;
-    DIR *dir = ::fdopendir(own);
-    if (!dir) {
-        ::close(own);
-        return l;
-    }
-    l.read = true;
-    while (const dirent *d = ::readdir(dir)) {
-        const QByteArray raw(d->d_name);
-        if (raw == "." || raw == "..")
-            continue;
-        l.names.insert(raw);
-        const QString name = QFile::decodeName(raw);
-        if (QFile::encodeName(name) != raw)
-            continue; // bytes no path of the program can carry
-        const QString key = folded(name);
-        const auto it = l.byFolded.constFind(key);
-        if (it == l.byFolded.cend())
-            l.byFolded.insert(key, raw);
-        else
-            l.byFolded[key] = QByteArray(); // two of them: neither is the one
-    }
-    ::closedir(dir);
+    l.read = readNames(own, l);
+    ::close(own);
     return l;
 }
 
@@ -132,6 +165,15 @@ Found Folder::find(const QString &name, bool encoding)
     if (f.how != How::None)
         f.folder = isFolderAt(m_fd, f.disk);
     return f;
+}
+
+Found Folder::fromListing(const QString &name, bool encoding)
+{
+    const Listing &l = listing();
+    const QByteArray exact = QFile::encodeName(name);
+    if (l.names.contains(exact))
+        return Found{How::Exact, exact, false};
+    return findListed(l, name, encoding);
 }
 
 QString resolvedName(const QString &fsFolder, const QString &name)

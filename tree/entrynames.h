@@ -68,6 +68,11 @@ public:
     Found find(const QString &name, bool encoding = false);
     // The listing (read now if it was not).
     const Listing &listing();
+    bool listed() const { return m_listing != nullptr; }
+    // The entry `name` stands for by the listing alone (read now if it was not): for
+    // walks that look up many names in one folder once it has been listed. `folder` is
+    // not set.
+    Found fromListing(const QString &name, bool encoding = false);
 
 private:
     int m_fd = -1;

@@ -19,7 +19,11 @@ constexpr int kMaxOpenLevels = 128;
 
 int openFolder(int at, const QByteArray &name)
 {
-    // O_PATH: a folder that may be searched but not listed opens too, as stat would pass it.
+    // Readable, so that a name not found exactly is looked for in it without opening it
+    // again; O_PATH when it may be searched but not listed, as stat would pass it.
+    const int fd = ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 || errno != EACCES)
+        return fd;
     return ::openat(at, name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
@@ -91,18 +95,20 @@ int PreorderKinds::next(int level, const QString &name, const QString &upperExt)
         const bool found = ::fstatat(folder, "", &st, AT_EMPTY_PATH) == 0;
         return NodeKindOfEntry(found, found && S_ISDIR(st.st_mode), upperExt, m_memoExts);
     }
-    bool found = ::fstatat(folder, m_disk.at(level).constData(), &st, 0) == 0;
-    if (!found && errno == ENOENT) {
+    m_lookups.resize(m_folders.size());
+    EntryNames::Folder *listed = m_lookups[level] ? m_lookups[level].get() : nullptr;
+    // A folder listed already is asked first, sparing a lookup that would miss.
+    bool found = !listed && ::fstatat(folder, m_disk.at(level).constData(), &st, 0) == 0;
+    if (!found && (listed || errno == ENOENT)) {
         // Only now the folder is listed, once for all the names of this level.
-        m_lookups.resize(m_folders.size());
-        if (!m_lookups[level])
-            m_lookups[level] = std::make_unique<EntryNames::Folder>(folder);
-        const EntryNames::Found other = m_lookups[level]->find(name, true);
-        if (other.how == EntryNames::How::Case) {
-            m_disk[level] = other.disk;
-            found = ::fstatat(folder, other.disk.constData(), &st, 0) == 0;
+        if (!listed)
+            listed = (m_lookups[level] = std::make_unique<EntryNames::Folder>(folder)).get();
+        const EntryNames::Found entry = listed->fromListing(name, true);
+        if (entry.how == EntryNames::How::Exact || entry.how == EntryNames::How::Case) {
+            m_disk[level] = entry.disk;
+            found = ::fstatat(folder, entry.disk.constData(), &st, 0) == 0;
         }
-        if (other.how == EntryNames::How::Case || other.how == EntryNames::How::Encoding)
+        if (entry.how == EntryNames::How::Case || entry.how == EntryNames::How::Encoding)
             ++m_misnamed;
     }
     return NodeKindOfEntry(found, found && S_ISDIR(st.st_mode), upperExt, m_memoExts);

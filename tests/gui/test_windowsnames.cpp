@@ -109,4 +109,26 @@ TEST(WindowsNames, RepairDeclinedToRenameStillAddsNoNodeForAnEntryANodeStandsFor
               QStringList{QStringLiteral("フォルダーノードを修復しました。\r追加ノードはありません")});
 }
 
+TEST(WindowsNames, RenamingActsOnTheEntryAndItsCommentUnderTheirNamesOnDisk)
+{
+    WindowsTree fx;
+    fx.w().TreeView1->expandAll();
+    auto rename = [&fx](int index, const QString &typed) {
+        fx.click(index);
+        fx.w().LabelEditing = true;
+        QString s = typed;
+        fx.w().TreeView1Edited(fx.item(index), s);
+        fx.item(index)->setText(0, s);
+        return s;
+    };
+    // A new name that differs from the entry only in case is taken as typed, not refused
+    // as a name that is there already.
+    EXPECT_EQ(rename(1, QStringLiteral("MEMO.txt")), QStringLiteral("MEMO.txt"));
+    EXPECT_EQ(fx.dir.read(QStringLiteral("docs/DOCS/MEMO.txt")), "first line");
+    EXPECT_FALSE(fx.dir.exists(QStringLiteral("docs/DOCS/Memo.TXT")));
+    // The picture's comment, found ignoring case, follows the picture.
+    EXPECT_EQ(rename(4, QStringLiteral("庭.jpg")), QStringLiteral("庭.jpg"));
+    EXPECT_EQ(fx.entries(QStringLiteral("docs")), (QStringList{"DOCS", "T.Orvan", "庭.jpg", "庭.jpg.TMEM"}));
+}
+
 } // namespace
