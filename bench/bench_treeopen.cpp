@@ -130,7 +130,8 @@ int main(int argc, char **argv)
                 statOf[0], listOf[0]);
     std::printf("Latin names, case changed on disk: open %8.1f ms, stat %8.1f ms, list %8.1f ms\n", openOf[1],
                 statOf[1], listOf[1]);
-    std::printf("ratio case changed / exact: open %.2f, list %.2f; case-changed open / its stat: %.2f (aim: under 2)\n",
+    std::printf("ratio case changed / exact: open %.2f, list %.2f; case-changed open / its stat: %.2f "
+                "(aim: open under 1500 ms either way)\n",
                 openOf[1] / openOf[0], listOf[1] / listOf[0], openOf[1] / statOf[1]);
     return 0;
 }

@@ -221,4 +221,20 @@ TEST(CliNames, FixNamesUsage)
     EXPECT_EQ(runCli({QStringLiteral("help"), QStringLiteral("fix-names")}).exitCode, 0);
 }
 
+TEST(CliNames, SearchAndExportReadThroughNamesFoundIgnoringCase)
+{
+    TestDir dir;
+    // The memo in DOCS/Memo.TXT, the export body of the node 目的 as "目的.txt".
+    dir.createSjisFile(QStringLiteral("T.Orvan"), QStringLiteral("Docs\r\n\tmemo.txt\r\n目的\r\n"));
+    dir.createSjisFile(QStringLiteral("DOCS/Memo.TXT"), QStringLiteral("庭の草取り\r\n"));
+    dir.createSjisFile(QStringLiteral("目的.txt"), QStringLiteral("本文\r\n"));
+    const CliRun search = runCli({QStringLiteral("search"), dir.file(QStringLiteral("T.Orvan")), QStringLiteral("草取り")});
+    EXPECT_EQ(search.exitCode, 0) << search.err.toStdString();
+    EXPECT_TRUE(search.out.contains(QStringLiteral("memo.txt"))) << search.out.toStdString();
+    const CliRun exported =
+        runCli({QStringLiteral("export"), dir.file(QStringLiteral("T.Orvan")), dir.file(QStringLiteral("OUT.TXT"))});
+    EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    EXPECT_TRUE(dir.read(QStringLiteral("OUT.TXT")).contains(sjis(QStringLiteral("本文")))) << "the body was found";
+}
+
 } // namespace
