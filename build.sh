@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-          libjpeg62-turbo-dev libfontconfig-dev libfreetype-dev libgtest-dev adwaita-icon-theme fonts-noto-cjk poppler-utils
+          qt6-base-private-dev libjpeg62-turbo-dev libgtest-dev adwaita-icon-theme fonts-noto-cjk poppler-utils
           qt6-image-formats-plugins libpoppler-qt6-dev qt6-svg-dev
           desktop-file-utils shared-mime-info dpkg-dev file clang libclang-rt-14-dev llvm
           qt6-translations-l10n lintian appstream man-db groff-base bash-completion

@@ -14,10 +14,12 @@ namespace {
 
 const QString kSideSuffix = QStringLiteral(".TMEM");
 
+// The copy is the user's own: writable by the user whatever the shipped file allows (an
+// installed program's files are often read-only for everyone).
 void copyIfMissing(const QString &from, const QString &to)
 {
-    if (QFileInfo(from).isFile() && !QFileInfo::exists(to))
-        QFile::copy(from, to);
+    if (QFileInfo(from).isFile() && !QFileInfo::exists(to) && QFile::copy(from, to))
+        QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace

@@ -10,7 +10,8 @@ namespace ReadMeTree {
 // the user's copy and it does not exist yet, the shipped tree file and every file and
 // folder its nodes name (with comment side files) are copied there first; the tree file
 // comes last, so a copy cut short is made again at the next first start. Nothing that
-// is already there is overwritten.
+// is already there is overwritten. The copies can be written by the user, whatever the
+// shipped files' permissions.
 QString prepare();
 
 } // namespace ReadMeTree

@@ -1,14 +1,13 @@
 #include "base/programfiles.h"
 
 #include "base/globals.h"
+#include "base/writeaccess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ProgramFiles {
 
@@ -17,15 +16,6 @@ namespace {
 std::optional<Home> forcedHome;
 
 const QString kOwnFolder = QStringLiteral("orvane");
-
-bool folderWritable(const QString &folder)
-{
-    const QByteArray path = QFile::encodeName(folder);
-    struct stat st;
-    if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    return (st.st_mode & S_IWUSR) != 0 && ::access(path.constData(), W_OK) == 0;
-}
 
 QString join(const QString &folder, const QString &relative)
 {
@@ -43,7 +33,7 @@ Home home()
 {
     if (forcedHome)
         return *forcedHome;
-    return folderWritable(ExeDir) ? Home::Portable : Home::User;
+    return WriteAccess::folder(ExeDir) ? Home::Portable : Home::User;
 }
 
 void forceHome(std::optional<Home> forced)

@@ -231,7 +231,10 @@ QString decodeUtf8(const QByteArray &bytes)
 
 QByteArray encodeUtf8(const QString &text, bool withBom)
 {
-    return withBom ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : text.toUtf8();
+    // Text that itself begins with U+FEFF gets the mark in front of it even when the file
+    // had none: without it, the character would be read back as a mark and dropped.
+    const bool mark = withBom || text.startsWith(QChar(0xFEFF));
+    return mark ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : text.toUtf8();
 }
 
 int charWidth(char32_t c)

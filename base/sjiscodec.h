@@ -50,7 +50,8 @@ QString normalizeCrLf(const QString &text);
 // decodeUtf8 expects bytes for which readsAsUtf8 holds. A byte-order mark at the start
 // says how the file is written and is not part of its text: decoding leaves it out, so
 // no reader sees it (an export, search positions, printing, the views), and encoding
-// puts it back for a file that had one, which so keeps its form.
+// puts it back for a file that had one, which so keeps its form (and for text that
+// begins with U+FEFF, which would otherwise read back without it).
 QString decodeUtf8(const QByteArray &bytes);
 QByteArray encodeUtf8(const QString &text, bool withBom = false);
 // The bytes begin with the UTF-8 byte-order mark.

@@ -3,6 +3,8 @@
 #include "nodeops/nodedialogmodel.h"
 #include "settings/templatedialogmodel.h"
 
+#include <cstdio>
+
 namespace {
 
 // Answers every question with "no" and shows nothing; used before the application
@@ -24,6 +26,47 @@ SilentPort silentPort;
 UiPort *current = &silentPort;
 
 } // namespace
+
+namespace {
+
+void toStderr(const QString &text)
+{
+    // A message's line breaks are lone CRs; a terminal or a log wants LF.
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    std::fprintf(stderr, "orvane: %s\n", t.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+void StderrUiPort::showMessage(const QString &text)
+{
+    toStderr(text);
+}
+
+void StderrUiPort::errorMessage(const QString &text)
+{
+    toStderr(text);
+}
+
+void StderrUiPort::reportError(const QString &text)
+{
+    toStderr(text);
+}
+
+bool StderrUiPort::askYesNo(const QString &, const QString &text)
+{
+    toStderr(text + QStringLiteral(" -> no"));
+    return false;
+}
+
+int StderrUiPort::askChoice(const QString &, const QString &text, const QStringList &)
+{
+    toStderr(text + QStringLiteral(" -> cancelled"));
+    return -1;
+}
 
 NodeDialogResult UiPort::runNodeDialog(const NodeDialogRequest &)
 {

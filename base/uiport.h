@@ -120,6 +120,23 @@ public:
     virtual bool runSearchDialog(SearchState &state);
 };
 
+// The port of a program that is ending without the user (the session closes, a signal):
+// nothing is shown and nothing waits. Messages go to the standard error stream; every
+// question gets the answer that changes the least: "no", the file kept as it is (the
+// other text is then kept beside it by the caller), cancel.
+class StderrUiPort final : public UiPort
+{
+public:
+    void showMessage(const QString &text) override;
+    void errorMessage(const QString &text) override;
+    void reportError(const QString &text) override;
+    bool askYesNo(const QString &caption, const QString &text) override;
+    int askChoice(const QString &caption, const QString &text, const QStringList &buttons) override;
+    void beep() override {}
+    QString openFileName(const QString &, const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &, const QString &) override { return {}; }
+};
+
 // The port in use. Never null: before one is installed a silent port answers.
 UiPort &ui();
 // Installs a port (not owned); null puts the silent port back.

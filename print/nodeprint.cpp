@@ -2,6 +2,7 @@
 
 #include "base/appsettings.h"
 #include "base/diskfile.h"
+#include "print/pdfdevice.h"
 #include "print/pdftextmap.h"
 #include "print/picturereport.h"
 #include "print/textreport.h"
@@ -14,7 +15,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QPdfWriter>
 
 namespace NodePrint {
 
@@ -75,18 +75,16 @@ bool writePdf(const Painter &painter, const QString &pdfPath, QString *error)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(600);
-        writer.setCreator(QStringLiteral("Orvane"));
-        writer.setTitle(QFileInfo(pdfPath).completeBaseName());
-        if (!painter(&writer)) {
-            if (error)
-                *error = QStringLiteral("%1 に印刷できませんでした").arg(QDir::toNativeSeparators(pdfPath));
-            return false;
-        }
+    PdfDevice device(&buffer);
+    device.setResolution(600);
+    device.setCreator(QStringLiteral("Orvane"));
+    device.setTitle(QFileInfo(pdfPath).completeBaseName());
+    if (!painter(&device)) {
+        if (error)
+            *error = QStringLiteral("%1 に印刷できませんでした").arg(QDir::toNativeSeparators(pdfPath));
+        return false;
     }
-    return DiskFile::writeAtomic(pdfPath, PdfTextMap::corrected(buffer.data()), error);
+    return DiskFile::writeAtomic(pdfPath, PdfTextMap::corrected(buffer.data(), device.drawnText()), error);
 }
 
 } // namespace NodePrint

@@ -30,8 +30,9 @@ bool canPrint(int kind);
 Painter fillFromFiles(TListF &text, TListG &picture, const AppSettings &settings, int kind,
                       const QString &fsPath, const QString &nodeName, QString *error);
 
-// Draws the report into a PDF file (written whole, atomically). False with a sentence
-// in *error when drawing or writing failed.
+// Draws the report into a PDF file (written whole, atomically) whose text layer names
+// every glyph after the text it was drawn for. Every PDF file the program makes comes
+// from here. False with a sentence in *error when drawing or writing failed.
 bool writePdf(const Painter &painter, const QString &pdfPath, QString *error);
 
 } // namespace NodePrint

@@ -292,39 +292,19 @@ QByteArray writeMap(const TextMap &map)
     return out;
 }
 
-// Gives each single-character entry the preferred character of its glyph; true when
-// any entry changed.
-bool correctMap(TextMap &map, const QByteArray &postscriptName, const SharedGlyphs &fonts)
+// Gives each code drawn the text it was drawn for; true when any entry changed.
+bool correctMap(TextMap &map, const QMap<uint, QStringList> &drawn)
 {
-    QList<char32_t> codes;
-    for (const QString &text : std::as_const(map.entries)) {
-        const QList<uint> ucs = text.toUcs4();
-        if (ucs.size() == 1 && ucs.first() != 0)
-            codes.append(ucs.first());
-    }
-    if (codes.isEmpty())
-        return false;
-    // Qt draws a tab (and a no-break space) the font lacks with the space's glyph.
-    codes.append(u' ');
-    const QHash<char32_t, QList<char32_t>> sharing = fonts(postscriptName, codes);
     bool changed = false;
-    for (QString &text : map.entries) {
-        const QList<uint> ucs = text.toUcs4();
-        if (ucs.size() != 1 || ucs.first() == 0)
+    for (auto it = drawn.cbegin(); it != drawn.cend(); ++it) {
+        const QString text = named(it.value());
+        if (text.isEmpty())
             continue;
-        const char32_t code = ucs.first();
-        QList<char32_t> group = sharing.value(code);
-        if (group.isEmpty() && (code == u'\t' || code == 0xA0))
-            group = sharing.value(u' ');
-        if (group.isEmpty())
+        const auto entry = map.entries.find(it.key());
+        if (entry != map.entries.end() && *entry == text)
             continue;
-        if (!group.contains(code))
-            group.append(code);
-        const char32_t best = preferred(group);
-        if (best != code) {
-            text = QString::fromUcs4(&best, 1);
-            changed = true;
-        }
+        map.entries.insert(it.key(), text);
+        changed = true;
     }
     return changed;
 }
@@ -345,21 +325,36 @@ char32_t preferred(const QList<char32_t> &sharing)
     return best;
 }
 
-QByteArray corrected(const QByteArray &pdf, const SharedGlyphs &fonts)
+QString named(const QStringList &drawnFor)
+{
+    if (drawnFor.size() <= 1)
+        return drawnFor.value(0);
+    QList<char32_t> single;
+    for (const QString &text : drawnFor) {
+        const QList<uint> ucs = text.toUcs4();
+        if (ucs.size() != 1)
+            return drawnFor.first();
+        single.append(ucs.first());
+    }
+    const char32_t best = preferred(single);
+    return QString::fromUcs4(&best, 1);
+}
+
+QByteArray corrected(const QByteArray &pdf, const DrawnText &drawn)
 {
     const std::optional<Layout> layout = readLayout(pdf);
     if (!layout)
         return pdf;
     static const QRegularExpression toUnicode(QStringLiteral("/ToUnicode\\s+(\\d+)\\s+(\\d+)\\s+R"));
-    static const QRegularExpression baseFont(QStringLiteral("/BaseFont\\s*/([^\\s/\\[\\]<>()]+)"));
 
     QMap<int, QByteArray> replaced; // object number -> its new text map
     QMap<int, int> generations;
-    for (auto it = layout->offsets.cbegin(); it != layout->offsets.cend(); ++it) {
-        const QString head = QString::fromLatin1(objectHead(pdf, it.value()));
-        const QRegularExpressionMatch map = toUnicode.match(head);
-        const QRegularExpressionMatch font = baseFont.match(head);
-        if (!map.hasMatch() || !font.hasMatch())
+    for (auto font = drawn.cbegin(); font != drawn.cend(); ++font) {
+        if (!layout->offsets.contains(font.key()))
+            continue;
+        const QRegularExpressionMatch map =
+            toUnicode.match(QString::fromLatin1(objectHead(pdf, layout->offsets.value(font.key()))));
+        if (!map.hasMatch())
             continue;
         const int object = map.captured(1).toInt();
         if (replaced.contains(object) || !layout->offsets.contains(object))
@@ -368,10 +363,7 @@ QByteArray corrected(const QByteArray &pdf, const SharedGlyphs &fonts)
         if (!stream)
             continue;
         std::optional<TextMap> parsed = parseMap(*stream);
-        // Names in a PDF write a space as "_" (Qt) or "#20".
-        QByteArray name = font.captured(1).toLatin1();
-        name = QByteArray::fromPercentEncoding(name, '#');
-        if (!parsed || !correctMap(*parsed, name, fonts))
+        if (!parsed || !correctMap(*parsed, font.value()))
             continue;
         replaced.insert(object, writeMap(*parsed));
         generations.insert(object, map.captured(2).toInt());

@@ -38,19 +38,16 @@ ContentGuard::Decision ContentGuard::decide(const View &view, const Disk &disk) 
 {
     if (!m_loaded)
         return {Action::Nothing, {}};
+    // Looking is not writing: a view the user did not change writes nothing, whatever
+    // became of the file (read only, deleted, replaced); it only takes a new content.
+    if (!view.edited) {
+        if (disk.exists && disk.readable && disk.bytes != m_original)
+            return {Action::TakeDisk, {}};
+        return {Action::Nothing, {}};
+    }
     if (disk.exists && !disk.readable)
         return {Action::Unreadable, {}};
     const bool diskChanged = !disk.exists || disk.bytes != m_original;
-
-    if (!view.edited) {
-        if (!disk.exists)
-            return {Action::Write, m_original};
-        if (diskChanged)
-            return {Action::TakeDisk, {}};
-        if (view.encodable && view.bytes == m_original)
-            return {Action::Write, m_original};
-        return {Action::Nothing, {}};
-    }
 
     if (diskChanged && disk.exists && !(view.encodable && disk.bytes == view.bytes))
         return {Action::Ask, {}};
@@ -91,10 +88,7 @@ ContentGuard::Result ContentGuard::save(const View &view, const QString &what)
         return result;
     case Action::Write:
         if (!write(m_path, decision.bytes)) {
-            // A file that already holds these bytes (a read-only file left untouched)
-            // loses nothing: the view may be left.
-            if (!(disk.exists && disk.bytes == decision.bytes))
-                result.outcome = Outcome::Failed;
+            result.outcome = Outcome::Failed;
             return result;
         }
         m_original = decision.bytes;

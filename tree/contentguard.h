@@ -1,8 +1,8 @@
 #pragma once
 // Writing a view back to the file it was filled from without losing anything.
 //
-// The content of a node is written back whenever the user leaves it, changed or not.
-// That is only safe while the file still holds what the view was filled from and the
+// The content of a node is written back when the user leaves it, if the user changed
+// it. That is only safe while the file still holds what the view was filled from and the
 // view can say it in the file's own bytes. The guard remembers those bytes; when the
 // view is to be written it compares them with the file as it is now and with what the
 // view would write, and decides: write, leave the file alone, let the view take the
@@ -65,12 +65,12 @@ public:
     QByteArray original() const { return m_original; }
 
     // The rule, without touching the disk:
-    // - not edited: write only the very bytes that were read (the file is rewritten on
-    //   every leave, and a file the view cannot say exactly is never touched); when the
-    //   file changed meanwhile the view takes the new content; a file deleted meanwhile
-    //   is created again with what was read;
+    // - not edited: write nothing (the bytes, the inode and the modification time stay,
+    //   and a read-only or deleted file is left as it is); when the file changed
+    //   meanwhile the view takes the new content;
     // - edited: write the view, unless the file changed meanwhile (ask) or the view
-    //   cannot be said in the file's bytes (refuse).
+    //   cannot be said in the file's bytes (refuse); a file deleted meanwhile is made
+    //   again with the view.
     Decision decide(const View &view, const Disk &disk) const;
 
     enum class Outcome {

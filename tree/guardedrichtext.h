@@ -2,11 +2,11 @@
 // A rich-text file shown in the rich-text view: how its bytes fill the view's document
 // and go back, with a ContentGuard so that leaving the view never damages the file.
 //
-// A document the user did not change is written back as the very bytes that were read,
-// never in this program's own RTF. A changed document is written as RTF; when the file
-// held formatting the reader could not keep (or the document holds something the writer
-// cannot write), the user is asked first, and a "no" keeps the file as it is and saves
-// the edited document beside it.
+// A document the user did not change is not written back (the file keeps its bytes and
+// is never turned into this program's own RTF). A changed document is written as RTF;
+// when the file held formatting the reader could not keep (or the document holds
+// something the writer cannot write), the user is asked first, and a "no" keeps the file
+// as it is and saves the edited document beside it.
 
 #include "tree/contentguard.h"
 

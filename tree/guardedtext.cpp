@@ -45,8 +45,17 @@ Sjis::Encoded GuardedText::bytesOf(const QString &viewText, Form form, bool bom)
 bool GuardedText::load(const QString &fsPath, QString *error)
 {
     clear();
-    if (!QFileInfo(fsPath).isFile())
+    const QFileInfo info(fsPath);
+    if (!info.isFile())
         return false;
+    if (info.size() > MaxBytes) {
+        if (error)
+            *error = QStringLiteral("ファイル %1 を開けません。(%2 MB あり、編集できるのは %3 MB までです)")
+                         .arg(fsPath)
+                         .arg((info.size() + 1024 * 1024 - 1) / (1024 * 1024))
+                         .arg(MaxBytes / (1024 * 1024));
+        return false;
+    }
     const DiskFile::ReadResult r = DiskFile::read(fsPath);
     if (!r.ok) {
         if (error)
@@ -78,6 +87,8 @@ bool GuardedText::takeNewContentIfUntouched(const QString &viewText)
 {
     if (!isLoaded() || viewText != m_shown)
         return false;
+    if (QFileInfo(path()).size() > MaxBytes)
+        return false; // grown beyond what a view takes: the view keeps what it shows
     ContentGuard::View view; // untouched: only the file's change matters
     const ContentGuard::Disk disk = ContentGuard::Disk::read(path());
     if (m_guard.decide(view, disk).action != ContentGuard::Action::TakeDisk)

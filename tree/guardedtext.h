@@ -31,8 +31,15 @@ public:
     // (Encoded::unencodable names them).
     static Sjis::Encoded bytesOf(const QString &viewText, Form form, bool bom = false);
 
-    // Reads the file; false when it does not exist or cannot be read (*error says why
-    // for the latter). After false nothing is held, so nothing will be written back.
+    // The largest file shown in an editable view. A memo is held several times over
+    // (the bytes, the text, the editor's document and its undo), so a log or a dump of
+    // hundreds of megabytes would take gigabytes and minutes to show; such a file is not
+    // a memo to type into.
+    static constexpr qint64 MaxBytes = qint64(64) * 1024 * 1024;
+
+    // Reads the file; false when it does not exist, cannot be read or is larger than
+    // MaxBytes (*error says why for the last two). After false nothing is held, so
+    // nothing will be written back.
     bool load(const QString &fsPath, QString *error = nullptr);
     // Takes bytes already read from the file.
     void loadBytes(const QString &fsPath, const QByteArray &bytes);

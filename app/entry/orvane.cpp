@@ -4,6 +4,7 @@
 #include "app/programoptions.h"
 #include "app/terminationsignal.h"
 #include "app/ui/mainwindow.h"
+#include "app/ui/programending.h"
 #include "app/ui/qtuiport.h"
 #include "app/ui/singleinstance.h"
 #include "base/globals.h"
@@ -59,19 +60,20 @@ int main(int argc, char *argv[])
     }
     QApplication::setApplicationName(QStringLiteral("TOrvane"));
 
-    // Ended from outside (the session closing): close as the user does, saving first. A
-    // request that comes while the window is being made waits for the event loop.
+    // Ended from outside (a signal, the session closing): close as the user does, saving
+    // first, and showing nothing that would wait for an answer. A request that comes
+    // while the window is being made waits for the event loop.
     TerminationSignal termination;
     QStringList args = QApplication::arguments().mid(1);
     TOrvaneF window(QApplication::applicationFilePath(), args);
     port.setParent(&window);
+    ProgramEnding ending(&window, window.MenuFQ, &termination);
     QObject::connect(&instance, &SingleInstance::anotherStartRequested, &window, [&window] {
         if (window.isMinimized())
             window.showNormal();
         window.raise();
         window.activateWindow();
     });
-    QObject::connect(&termination, &TerminationSignal::requested, &window, &QWidget::close);
     window.show();
     const int rc = app.exec();
     // The window has closed and written all it keeps; freeing a large tree takes a

@@ -86,6 +86,10 @@ public:
     void ToolButtonTOClick();
     void ToolButtonTNClick();
     bool treeReadFailed() const { return m_treeReadFailed; }
+    // A tree whose file (or its folder) cannot be written is open for reading only:
+    // commands that would change it call this first, and stop when it is true (the
+    // user has been told why).
+    bool treeChangeRefused();
 
     // ---- node paths, kinds and selection (tree/ui) ----
     QString GetPateNode(QTreeWidgetItem *node) const;
@@ -120,6 +124,11 @@ public:
     GuardedText MemoText;    // the file behind Memo1
     GuardedText CommentText; // the side file behind MemoG or MemoOLE
     bool finishTextSave(const ContentGuard::Result &result, GuardedText &text, QPlainTextEdit *view);
+    // Opens the view to typing when its file can be written, else shows it read-only
+    // and says so; true when writable.
+    bool openToTyping(QPlainTextEdit *view, const QString &fsPath);
+    // Adds a note to status panel 2 after what it says already.
+    void addStatusNote(const QString &note);
     QWidget *contentPanelFor(int kind) const;
     // Untouched views take what another program wrote meanwhile; run when the user comes
     // back to the program.

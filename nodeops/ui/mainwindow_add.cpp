@@ -153,6 +153,8 @@ void addNode(TOrvaneF &w, Place place, const QString &name)
 
 void TOrvaneF::ToolButtonAClick()
 {
+    if (treeChangeRefused())
+        return;
     setStatus(2, QString());
     TreeView();
     DlgMode = DlgAddNode;
@@ -165,6 +167,8 @@ void TOrvaneF::ToolButtonAClick()
 
 void TOrvaneF::ToolButtonIClick()
 {
+    if (treeChangeRefused())
+        return;
     if (!TreeView1->currentItem()) {
         setStatus(2, kNoSelection);
         return;
@@ -184,6 +188,8 @@ void TOrvaneF::ToolButtonIClick()
 
 void TOrvaneF::ToolButtonACClick()
 {
+    if (treeChangeRefused())
+        return;
     setStatus(2, QString());
     if (!TreeView1->currentItem()) {
         setStatus(2, kNoSelection);

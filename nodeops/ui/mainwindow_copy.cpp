@@ -16,6 +16,8 @@
 
 void TOrvaneF::ToolButtonNCClick()
 {
+    if (treeChangeRefused())
+        return;
     setStatus(2, QString());
     QTreeWidgetItem *node = TreeView1->currentItem();
     if (!node) {

@@ -35,6 +35,8 @@ void TOrvaneF::ToolButtonDClick()
 
 void TOrvaneF::NodeDel()
 {
+    if (treeChangeRefused())
+        return;
     if (!TreeView1->currentItem()) {
         setStatus(2, QStringLiteral("ﾉｰﾄﾞが選択されていません"));
         return;

@@ -82,6 +82,8 @@ void TOrvaneF::TreeView1DragDrop(const QPoint &pos)
     const DropPlan plan = planDrop(BaseDir, dragged, target, position, DragNode == DropNode, isBelow(DropNode, DragNode));
 
     QTreeWidgetItem *node = DragNode;
+    if ((plan.action == DropPlan::Reorder || plan.action == DropPlan::Move) && treeChangeRefused())
+        return;
     switch (plan.action) {
     case DropPlan::Nothing:
         return;
@@ -142,10 +144,19 @@ void TOrvaneF::TreeView1DragDrop(const QPoint &pos)
             TreeDirty = true; // reported; the timer tries again each second
         return;
     }
-    // Nothing may be saved into a path that went away. A current node elsewhere keeps
-    // its name, so that what the user types into it next is still saved.
-    if (currentFull == plan.srcFull || currentFull.startsWith(plan.srcFull + u'/'))
-        NodeName.clear();
+    // The node on screen (or one inside a moved folder) went with the move: the
+    // current-node state follows it to its new place, so that what the user types next
+    // is saved there and nothing is saved into a path that went away.
+    if (currentFull == plan.srcFull) {
+        NodePath = plan.newFolderPath;
+    } else if (currentFull.startsWith(plan.srcFull + u'/')) {
+        const QString oldFolder = NodePaths::childFolderPath(src.folderPath, src.name);
+        const QString newFolder = NodePaths::childFolderPath(plan.newFolderPath, src.name);
+        if (!oldFolder.isEmpty() && !newFolder.isEmpty() && NodePath.startsWith(oldFolder))
+            NodePath = newFolder + NodePath.mid(oldFolder.size());
+        else
+            NodeName.clear(); // not reached by its tree path: nothing is saved rather than misplaced
+    }
     // The node stays selected; the content area keeps what it showed until the user
     // selects a node again.
     TreeView1->scrollToItem(node);

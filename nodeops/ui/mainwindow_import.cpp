@@ -18,7 +18,7 @@
 void TOrvaneF::FormDropFiles(const QStringList &paths)
 {
     QTreeWidgetItem *anchorNode = TreeView1->currentItem();
-    if (TreeView1->topLevelItemCount() == 0 || !anchorNode || paths.isEmpty())
+    if (TreeView1->topLevelItemCount() == 0 || !anchorNode || paths.isEmpty() || treeChangeRefused())
         return;
     // The lines go into the tree file by their place in the tree on screen, so the file
     // must be that tree: a rename still waiting for the timer, or a change the file did

@@ -76,6 +76,8 @@ void TOrvaneF::TreeView1KeyDown(int &key)
         if (QTreeWidgetItem *node = TreeView1->currentItem()) {
             key = 0;
             CtrlDown = false;
+            if (treeChangeRefused())
+                return;
             LabelEditing = true;
             TreeView();
             node->setFlags(node->flags() | Qt::ItemIsEditable);

@@ -77,6 +77,8 @@ void TOrvaneF::renameMisnamedChildren(QTreeWidgetItem *folderNode)
 
 void TOrvaneF::MenuTreeMClick()
 {
+    if (treeChangeRefused())
+        return;
     QTreeWidgetItem *folderNode = TreeView1->currentItem();
     if (!folderNode) {
         setStatus(2, QStringLiteral("ﾉｰﾄﾞが選択されていません"));

@@ -70,21 +70,60 @@ TEST(CliPdf, EachPrintableKindIsWrittenWithTheSettingsGiven)
 
 TEST(CliPdf, TheTextReadBackIsTheMemosOwnText)
 {
-    // CJK fonts draw these kanji and punctuation with glyphs shared with radicals and
-    // look-alikes: searching or copying the PDF must still give the memo's characters.
-    TestDir dir;
-    const QStringList lines{QStringLiteral("行001 赤い四角の絵 長文"), QStringLiteral("戸口の一丨丶丿乙亅二亠人儿"),
-                            QStringLiteral("中黒・〈括弧〉／｀～‘引用’")};
-    dir.createSjisFile(QStringLiteral("T.Orvan"), QStringLiteral("memo.txt\r\n"));
-    dir.createSjisFile(QStringLiteral("memo.txt"), lines.join(QStringLiteral("\r\n")));
-    const QString out = dir.file(QStringLiteral("out.pdf"));
-    const CliRun r = runCli({QStringLiteral("pdf"), dir.file(QStringLiteral("T.Orvan")), QStringLiteral("0"), out});
-    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    QStringList read = PdfText::text(out).split(u'\n');
-    for (QString &line : read)
-        line = line.trimmed();
-    read.removeAll(QString());
-    EXPECT_EQ(read, lines);
+    // Searching or copying the PDF gives the memo's characters, whatever glyphs drew
+    // them: CJK fonts share glyphs between kanji and radicals and between punctuation
+    // and look-alikes, give the digits of Latin text glyphs of their own, and join letters
+    // into ligatures; a memo in UTF-8 may hold characters beyond U+FFFF.
+    struct Line {
+        const char *what;
+        QString text;
+    };
+    struct Memo {
+        bool utf8;
+        QList<Line> lines;
+    };
+    const Memo memos[] = {
+        {false,
+         {
+             {"digits after a Latin word", QStringLiteral("abc 4711 xyz")},
+             {"digits before a Latin word", QStringLiteral("4711 abc")},
+             {"digits inside a Latin word", QStringLiteral("abc4711xyz")},
+             {"a version and a date", QStringLiteral("Version 2.0.1 (2024-05-06)")},
+             {"digits after a hyphen in a code", QStringLiteral("ABC-123_xyz")},
+             {"digits among signs", QStringLiteral("No.1, x=42; y=3.5%")},
+             {"kanji with digits", QStringLiteral("行001 第3章 12ページ")},
+             {"full-width digits", QStringLiteral("４７１１ 全角数字")},
+             {"ligatures", QStringLiteral("office affluent fine")},
+             {"kanji sharing glyphs with radicals", QStringLiteral("赤い四角の絵 長文")},
+             {"kanji whose radicals follow each other", QStringLiteral("戸口の一丨丶丿乙亅二亠人儿")},
+             {"Japanese punctuation", QStringLiteral("「行」と『長文』：赤い四角の絵！")},
+             {"punctuation sharing glyphs with look-alikes", QStringLiteral("中黒・〈括弧〉／｀～‘引用’")},
+         }},
+        {true,
+         {
+             {"characters beyond U+FFFF", QStringLiteral("𠮷野家の牛丼と𩸽の塩焼き")},
+             {"beyond U+FFFF next to Latin digits", QStringLiteral("Ver 2 𠮷")},
+         }},
+    };
+    for (const Memo &memo : memos) {
+        SCOPED_TRACE(memo.utf8 ? "UTF-8" : "Shift-JIS");
+        TestDir dir;
+        QStringList lines;
+        for (const Line &l : memo.lines)
+            lines.append(l.text);
+        dir.createSjisFile(QStringLiteral("T.Orvan"), QStringLiteral("memo.txt\r\n"));
+        if (memo.utf8)
+            dir.createFile(QStringLiteral("memo.txt"), lines.join(QStringLiteral("\r\n")).toUtf8());
+        else
+            dir.createSjisFile(QStringLiteral("memo.txt"), lines.join(QStringLiteral("\r\n")));
+        const QString out = dir.file(QStringLiteral("out.pdf"));
+        const CliRun r = runCli({QStringLiteral("pdf"), dir.file(QStringLiteral("T.Orvan")), QStringLiteral("0"), out});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QStringList read = PdfText::lines(out);
+        ASSERT_EQ(read.size(), lines.size()) << read.join(u'|').toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(read.at(i).toStdString(), lines.at(i).toStdString()) << memo.lines.at(i).what;
+    }
 }
 
 TEST(CliPdf, DefaultSettingsAreTheApplicationsIniBesideTheProgram)

@@ -64,15 +64,15 @@ TEST(ContentGuard, DecidesFromOriginalDiskAndView)
     ContentGuard::Disk unreadable = disk({});
     unreadable.readable = false;
     const Case cases[] = {
-        // Untouched view that says the file exactly: rewritten on every leave, same bytes.
-        {"unedited, exact", view(false, kOriginal), disk(kOriginal), Action::Write, kOriginal},
-        // Untouched view that cannot say the file exactly (lone LF, NUL, stray bytes): left alone.
+        // Untouched view: nothing is written, whether or not it says the file exactly.
+        {"unedited, exact", view(false, kOriginal), disk(kOriginal), Action::Nothing, {}},
         {"unedited, inexact", view(false, "first\r\n\r\n"), disk(kOriginal), Action::Nothing, {}},
         {"unedited, unencodable", view(false, kOriginal, false), disk(kOriginal), Action::Nothing, {}},
         // Another program changed the file: the untouched view takes the new content.
         {"unedited, file changed", view(false, kOriginal), disk(kTheirs), Action::TakeDisk, {}},
-        // Deleted behind the program's back: created again with what was read.
-        {"unedited, file deleted", view(false, "other"), noFile(), Action::Write, kOriginal},
+        // Deleted or unreadable behind the program's back: left so, nothing to report.
+        {"unedited, file deleted", view(false, "other"), noFile(), Action::Nothing, {}},
+        {"unedited, file unreadable", view(false, kOriginal), unreadable, Action::Nothing, {}},
         {"edited", view(true, kMine), disk(kOriginal), Action::Write, kMine},
         {"edited, file deleted", view(true, kMine), noFile(), Action::Write, kMine},
         {"edited, file changed", view(true, kMine), disk(kTheirs), Action::Ask, {}},
@@ -127,7 +127,8 @@ TEST_F(ContentGuardSave, ConflictKeepingTheEditsKeepsTheOtherVersionBeside)
     EXPECT_EQ(dir.read(others().first()), kTheirs);
     EXPECT_EQ(ui.texts(QStringLiteral("conflict")), QStringList{path});
     // The file now holds the view: the next leave is an ordinary one.
-    EXPECT_EQ(int(guard.decide(view(false, kMine), ContentGuard::Disk::read(path)).action), int(Action::Write));
+    EXPECT_EQ(int(guard.decide(view(false, kMine), ContentGuard::Disk::read(path)).action), int(Action::Nothing));
+    EXPECT_EQ(int(guard.decide(view(true, "more"), ContentGuard::Disk::read(path)).action), int(Action::Write));
 }
 
 TEST_F(ContentGuardSave, ConflictByDefaultLeavesTheFileAndKeepsTheEditsBeside)
@@ -272,8 +273,8 @@ TEST(GuardedTextSave, TextThatCannotComeBackExactlyIsWrittenOnlyWhenEdited)
 
     EXPECT_EQ(int(text.save(QStringLiteral("one\ntwo!"), QStringLiteral("m.txt")).outcome), int(Outcome::Written));
     EXPECT_EQ(dir.read(QStringLiteral("m.txt")), QByteArray("one\r\ntwo!"));
-    // Once written, the text is what the file holds: later leaves rewrite the same bytes.
-    EXPECT_EQ(int(text.save(QStringLiteral("one\ntwo!"), QStringLiteral("m.txt")).outcome), int(Outcome::Written));
+    // Once written, the text is what the file holds: later leaves write nothing.
+    EXPECT_EQ(int(text.save(QStringLiteral("one\ntwo!"), QStringLiteral("m.txt")).outcome), int(Outcome::Unchanged));
     EXPECT_EQ(dir.read(QStringLiteral("m.txt")), QByteArray("one\r\ntwo!"));
 }
 

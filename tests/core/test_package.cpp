@@ -165,6 +165,9 @@ TEST_F(DebianPackage, HoldsTheInstallationAndComputedDependencies)
     for (const char *package :
          {"libqt6widgets6", "libqt6core6", "libjpeg62-turbo", "qt6-qpa-plugins", "qt6-translations-l10n"})
         EXPECT_TRUE(depends.contains(QLatin1String(package))) << depends.toStdString();
+    // Built on Qt's private API: only for the Qt it was built against.
+    EXPECT_TRUE(depends.contains(QStringLiteral("qt6-base-abi (= %1)").arg(QLatin1String(QT_VERSION_STR))))
+        << depends.toStdString();
     EXPECT_EQ(field(QStringLiteral("Maintainer")), QStringLiteral("Orvane developers <dev@orvane.org>"));
 }
 

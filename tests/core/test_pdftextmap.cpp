@@ -1,17 +1,16 @@
-// The text layer of written PDF files: which character a glyph shared by several is
-// named after, checked on the installed CJK fonts, and the update appended to a PDF
-// Qt wrote, read back with poppler.
+// The text layer of written PDF files: which text a glyph drawn for several texts is
+// named after, and the update appended to a PDF drawn on the program's PDF device, read
+// back with poppler.
 
-#include "base/fontchoice.h"
-#include "print/fontcmap.h"
+#include "print/pdfdevice.h"
 #include "print/pdftextmap.h"
 #include "support/pdftext.h"
 #include "support/testdir.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFont>
 #include <QPainter>
-#include <QPdfWriter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,42 +36,45 @@ TEST(PdfTextMap, ASharedGlyphIsNamedAfterTheCharacterShiftJisHolds)
         EXPECT_EQ(PdfTextMap::preferred(c.sharing), c.named) << c.what;
 }
 
-TEST(PdfTextMap, EveryCharacterOfJapaneseTextNamesItselfInTheInstalledFonts)
+TEST(PdfTextMap, AGlyphDrawnForSeveralTextsIsNamedAfterOne)
 {
-    // These share their glyphs with radicals or look-alikes of lower code in CJK fonts.
-    const QString text = QStringLiteral("行赤角長文戸口一丨丶丿乙亅二亠人儿　・〈〉／｀～‘ ");
-    const QStringList fonts{QStringLiteral("NotoSansCJKjp-Regular"), QStringLiteral("NotoSerifCJKjp-Regular"),
-                            QStringLiteral("NotoSansMonoCJKjp-Regular")};
-    for (const QString &font : fonts) {
-        SCOPED_TRACE(font.toStdString());
-        QList<char32_t> codes;
-        for (char32_t c : text.toUcs4())
-            codes.append(c);
-        const QHash<char32_t, QList<char32_t>> sharing = FontCmap::sharedGlyphs(font.toLatin1(), codes);
-        ASSERT_EQ(sharing.size(), codes.size()) << "the font is not installed";
-        // The font really draws 行 with the radical's glyph: otherwise this shows nothing.
-        EXPECT_TRUE(sharing.value(U'行').contains(0x2F8F));
-        EXPECT_TRUE(sharing.value(U'　').contains(0x2003));
-        for (char32_t c : codes)
-            EXPECT_EQ(PdfTextMap::preferred(sharing.value(c)), c) << QString::fromUcs4(&c, 1).toStdString();
-    }
-    EXPECT_TRUE(FontCmap::sharedGlyphs("NoSuchFont-Regular", {U'a'}).isEmpty());
+    struct Case {
+        const char *what;
+        QStringList drawnFor;
+        QString named;
+    };
+    const Case cases[] = {
+        {"drawn for one text", {QStringLiteral("ffi")}, QStringLiteral("ffi")},
+        {"a radical and its kanji", {QStringLiteral("⾏"), QStringLiteral("行")}, QStringLiteral("行")},
+        {"a no-break space and a space", {QStringLiteral("\u00A0"), QStringLiteral(" ")}, QStringLiteral(" ")},
+        {"a ligature first drawn for its letters", {QStringLiteral("ffi"), QStringLiteral("ﬃ")}, QStringLiteral("ffi")},
+        {"a ligature first drawn for itself", {QStringLiteral("ﬃ"), QStringLiteral("ffi")}, QStringLiteral("ﬃ")},
+        {"never drawn", {}, QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PdfTextMap::named(c.drawnFor), c.named) << c.what;
 }
 
-// A PDF as Qt writes it, one line of text per entry.
-QByteArray qtPdf(const QStringList &lines)
+// A PDF drawn on the program's PDF device, one line of text per entry, and what the
+// device noted about it.
+struct Drawn {
+    QByteArray pdf;
+    PdfTextMap::DrawnText text;
+};
+
+Drawn drawnPdf(const QStringList &lines, const QFont &font)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
+    PdfDevice device(&buffer);
+    device.setResolution(300);
     {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(300);
-        QPainter p(&writer);
-        p.setFont(FontChoice::viewFont(QStringLiteral("ＭＳ 明朝"), 12));
+        QPainter p(&device);
+        p.setFont(font);
         for (int i = 0; i < lines.size(); ++i)
             p.drawText(QPointF(100, 200 + 100 * i), lines.at(i));
     }
-    return buffer.data();
+    return Drawn{buffer.data(), device.drawnText()};
 }
 
 QStringList textOf(const TestDir &dir, const QByteArray &pdf)
@@ -82,41 +84,58 @@ QStringList textOf(const TestDir &dir, const QByteArray &pdf)
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(pdf);
     f.close();
-    QStringList lines = PdfText::text(path).split(u'\n', Qt::SkipEmptyParts);
-    for (QString &line : lines)
-        line = line.trimmed();
-    lines.removeAll(QString());
-    return lines;
+    return PdfText::lines(path);
 }
 
-TEST(PdfTextMap, AQtPdfGetsAnUpdateThatNamesTheTextsOwnCharacters)
+TEST(PdfTextMap, EveryGlyphDrawnIsNamedAfterTheTextItWasDrawnFor)
 {
     TestDir dir;
-    // Ten kanji in a row whose radicals follow each other: Qt maps them as one range.
-    const QStringList lines{QStringLiteral("行001 赤い四角の絵 長文"), QStringLiteral("一丨丶丿乙亅二亠人儿"),
-                            QStringLiteral("中黒・〈括弧〉／｀～‘引用’ 戸")};
-    const QByteArray original = qtPdf(lines);
-    ASSERT_NE(textOf(dir, original), lines); // the fault this mends, with these fonts
-    const QByteArray fixed = PdfTextMap::corrected(original);
-    EXPECT_TRUE(fixed.startsWith(original)); // appended: nothing written before moves
-    EXPECT_EQ(textOf(dir, fixed), lines);
-    EXPECT_EQ(PdfText::pageCount(dir.file(QStringLiteral("t.pdf"))), 1);
+    struct Line {
+        const char *what;
+        QString text;
+    };
+    const Line table[] = {
+        // Ten kanji in a row whose radicals follow each other: Qt maps them as one range.
+        {"kanji sharing their glyphs with radicals", QStringLiteral("行001 赤い四角の絵 長文")},
+        {"kanji whose radicals follow each other", QStringLiteral("一丨丶丿乙亅二亠人儿")},
+        {"punctuation sharing glyphs with look-alikes", QStringLiteral("中黒・〈括弧〉／｀～‘引用’ 戸口")},
+        {"digits after Latin letters (substituted glyphs)", QStringLiteral("abc 4711 xyz")},
+        {"digits after a hyphen inside a word", QStringLiteral("ABC-123_x")},
+        {"ligatures", QStringLiteral("office affluent fine")},
+        {"characters beyond U+FFFF", QStringLiteral("𠮷野家と𩸽")},
+    };
+    QStringList lines;
+    for (const Line &l : table)
+        lines.append(l.text);
+    for (const char *family : {"Noto Sans CJK JP", "Noto Serif CJK JP", "Noto Sans Mono CJK JP"}) {
+        SCOPED_TRACE(family);
+        const Drawn drawn = drawnPdf(lines, QFont(QString::fromLatin1(family), 12));
+        ASSERT_NE(textOf(dir, drawn.pdf), lines); // the fault this mends, with these fonts
+        const QByteArray fixed = PdfTextMap::corrected(drawn.pdf, drawn.text);
+        EXPECT_TRUE(fixed.startsWith(drawn.pdf)); // appended: nothing written before moves
+        const QStringList read = textOf(dir, fixed);
+        ASSERT_EQ(read.size(), lines.size()) << read.join(u'|').toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(read.at(i).toStdString(), lines.at(i).toStdString()) << table[i].what;
+        EXPECT_EQ(PdfText::pageCount(dir.file(QStringLiteral("t.pdf"))), 1);
+    }
 }
 
 TEST(PdfTextMap, NothingChangesWhereNothingNeedsIt)
 {
-    // (No space: Qt names the space's glyph after the tab.)
-    const QByteArray latin = qtPdf({QStringLiteral("plain-text.123"), QStringLiteral("ひらがなとカタカナ")});
-    EXPECT_EQ(PdfTextMap::corrected(latin), latin);
+    // Qt's own map already names these (no space: Qt names the space's glyph after the tab).
+    const Drawn kana = drawnPdf({QStringLiteral("ひらがなとカタカナ")}, QFont(QStringLiteral("Noto Serif CJK JP"), 12));
+    EXPECT_EQ(PdfTextMap::corrected(kana.pdf, kana.text), kana.pdf);
 
-    const QByteArray kanji = qtPdf({QStringLiteral("行")});
-    // A font no lookup knows is left as Qt wrote it.
-    const auto unknown = [](const QByteArray &, const QList<char32_t> &) { return QHash<char32_t, QList<char32_t>>(); };
-    EXPECT_EQ(PdfTextMap::corrected(kanji, unknown), kanji);
+    const Drawn kanji = drawnPdf({QStringLiteral("行")}, QFont(QStringLiteral("Noto Serif CJK JP"), 12));
+    ASSERT_NE(PdfTextMap::corrected(kanji.pdf, kanji.text), kanji.pdf);
+    // Nothing noted, or noted for an object that is no font: left as Qt wrote it.
+    EXPECT_EQ(PdfTextMap::corrected(kanji.pdf, {}), kanji.pdf);
+    EXPECT_EQ(PdfTextMap::corrected(kanji.pdf, {{1, {{1, {QStringLiteral("x")}}}}}), kanji.pdf);
     // Bytes that are not laid out as expected are given back as they are.
-    for (const QByteArray &odd : {QByteArray(), QByteArray("%PDF-1.4\nnot really"), kanji.left(kanji.size() / 2),
-                                  kanji + "trailer\n<< /Prev 9 >>\nstartxref\n0\n%%EOF\n"})
-        EXPECT_EQ(PdfTextMap::corrected(odd), odd);
+    for (const QByteArray &odd : {QByteArray(), QByteArray("%PDF-1.4\nnot really"), kanji.pdf.left(kanji.pdf.size() / 2),
+                                  kanji.pdf + "trailer\n<< /Prev 9 >>\nstartxref\n0\n%%EOF\n"})
+        EXPECT_EQ(PdfTextMap::corrected(odd, kanji.text), odd);
 }
 
 } // namespace

@@ -126,7 +126,8 @@ TEST(SjisCodec, EncodingOfAFileIsDecidedByWhichReadingIsText)
 }
 
 // The leading byte-order mark of UTF-8 text is how the file is written, not text: decoding
-// leaves that one mark out (a U+FEFF after it stays), encoding puts it back when asked.
+// leaves that one mark out (a U+FEFF after it stays), encoding puts it back when asked
+// and wherever the text itself begins with U+FEFF.
 TEST(SjisCodec, AUtf8ByteOrderMarkIsNotText)
 {
     const QByteArray bom("\xEF\xBB\xBF");
@@ -137,6 +138,11 @@ TEST(SjisCodec, AUtf8ByteOrderMarkIsNotText)
     EXPECT_FALSE(Sjis::hasUtf8Bom("\xEF\xBB"));
     EXPECT_EQ(Sjis::encodeUtf8(QStringLiteral("あ"), true), bom + QStringLiteral("あ").toUtf8());
     EXPECT_EQ(Sjis::encodeUtf8(QStringLiteral("あ")), QStringLiteral("あ").toUtf8());
+    // Text typed to begin with U+FEFF, in a file that had no mark: it must read back whole.
+    for (const bool withBom : {false, true}) {
+        const QString text = QStringLiteral("\uFEFFa");
+        EXPECT_EQ(Sjis::decodeUtf8(Sjis::encodeUtf8(text, withBom)), text) << withBom;
+    }
 }
 
 TEST(SjisCodec, EveryByteBelow0x80IsItself)

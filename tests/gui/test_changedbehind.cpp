@@ -1,7 +1,8 @@
 // Files changed or deleted by another program while the window shows them: a memo, a rich
 // text, a comment side file, the tree file and the settings file. None is written over
-// with what the window held before the change, none is made again empty, and the user is
-// told with a message naming the file.
+// with what the window held before the change, none is made again empty, and whenever
+// the user's text was at stake the user is told with a message naming the file. A view
+// the user did not touch writes nothing: a file deleted behind it stays deleted.
 
 #include "base/globals.h"
 #include "base/inifile.h"
@@ -50,7 +51,8 @@ struct Case {
     const char *file;         // below the test folder
     QByteArray byOther;       // what the other program leaves ("<deleted>": it deletes the file)
     QString typed;            // typed into the view before the other program acts
-    QByteArray expected;      // the file afterwards
+    QByteArray expected;      // the file afterwards ("<deleted>": no file)
+    bool told = true;         // a message names the file
 };
 
 TEST(ChangedBehind, ContentIsNeverWrittenOverStaleOrMadeAgainEmpty)
@@ -58,12 +60,12 @@ TEST(ChangedBehind, ContentIsNeverWrittenOverStaleOrMadeAgainEmpty)
     const QByteArray Deleted = "<deleted>";
     const QList<Case> cases = {
         {"memo changed, view untouched", 0, "docs/memo.TXT", "by other", {}, "by other"},
-        {"memo deleted, view untouched", 0, "docs/memo.TXT", Deleted, {}, "memo"},
+        {"memo deleted, view untouched", 0, "docs/memo.TXT", Deleted, {}, Deleted, false},
         {"memo deleted, view edited", 0, "docs/memo.TXT", Deleted, QStringLiteral("+typed"), "memo+typed"},
         {"rich text changed, view untouched", 1, "docs/rich.rtf", RichByOther, {}, RichByOther},
-        {"rich text deleted, view untouched", 1, "docs/rich.rtf", Deleted, {}, Rich},
+        {"rich text deleted, view untouched", 1, "docs/rich.rtf", Deleted, {}, Deleted, false},
         {"comment changed, view untouched", 2, "docs/pic.bmp.TMEM", "by other", {}, "by other"},
-        {"comment deleted, view untouched", 2, "docs/pic.bmp.TMEM", Deleted, {}, "comment"},
+        {"comment deleted, view untouched", 2, "docs/pic.bmp.TMEM", Deleted, {}, Deleted, false},
         {"comment deleted, view edited", 2, "docs/pic.bmp.TMEM", Deleted, QStringLiteral("+typed"), "comment+typed"},
     };
     for (const Case &c : cases) {
@@ -82,8 +84,11 @@ TEST(ChangedBehind, ContentIsNeverWrittenOverStaleOrMadeAgainEmpty)
         fx.ui.clear();
         fx.clickName(QStringLiteral("Box"));
 
-        EXPECT_EQ(fx.dir.read(QString::fromLatin1(c.file)), c.expected) << c.what;
-        EXPECT_TRUE(fx.told(QString::fromLatin1(c.file))) << c.what;
+        if (c.expected == Deleted)
+            EXPECT_FALSE(fx.dir.exists(QString::fromLatin1(c.file))) << c.what;
+        else
+            EXPECT_EQ(fx.dir.read(QString::fromLatin1(c.file)), c.expected) << c.what;
+        EXPECT_EQ(fx.told(QString::fromLatin1(c.file)), c.told) << c.what;
         EXPECT_EQ(NodeName, QStringLiteral("Box")) << c.what;
     }
 }

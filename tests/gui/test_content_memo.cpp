@@ -3,6 +3,7 @@
 
 #include "base/globals.h"
 #include "support/windowfixture.h"
+#include "tree/guardedtext.h"
 #include "tree/nodekind.h"
 #include "tree/ui/nodetreewidget.h"
 
@@ -15,6 +16,8 @@
 #include "support/filetimes.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -61,20 +64,41 @@ TEST(ContentMemo, EditsAreWrittenOnLeavingWithCrLfAndNoBreakAdded)
     EXPECT_TRUE(fx.ui.events.isEmpty());
 }
 
-TEST(ContentMemo, AnUntouchedMemoIsRewrittenOnEveryLeave)
+// Looking is not writing: leaving, clicking the node again, another tree and closing
+// leave the file's bytes, inode and modification time as they were.
+TEST(ContentMemo, AnUntouchedMemoIsNeverWritten)
 {
     MemoTree fx("x\r\ny\r\n");
     setModified(fx.a(), kLongAgo);
+    const auto inode = [&fx] {
+        struct stat st = {};
+        ::stat(QFile::encodeName(fx.a()).constData(), &st);
+        return st.st_ino;
+    };
+    const ino_t before = inode();
+    const auto unchanged = [&](const char *after) {
+        EXPECT_EQ(modified(fx.a()), kLongAgo) << after;
+        EXPECT_EQ(inode(), before) << after;
+        EXPECT_EQ(fx.aBytes(), QByteArray("x\r\ny\r\n")) << after;
+    };
     fx.click(1);
-    EXPECT_NE(modified(fx.a()), kLongAgo);
-    EXPECT_EQ(fx.aBytes(), QByteArray("x\r\ny\r\n"));
-
-    // Clicking the node that is current writes it too and shows it again.
+    unchanged("leaving");
     fx.click(0);
-    setModified(fx.a(), kLongAgo);
-    fx.click(0);
-    EXPECT_NE(modified(fx.a()), kLongAgo);
+    fx.click(0); // the node that is current, again: shown again, not written
     EXPECT_EQ(fx.memo()->toPlainText(), QStringLiteral("x\ny\n"));
+    unchanged("clicking it again");
+    fx.w().ToolButton2Click(); // the second pane
+    unchanged("the second pane");
+    fx.dir.createSjisFile(QStringLiteral("other/O.Orvan"), QStringLiteral("o.txt\r\n"));
+    fx.dir.createFile(QStringLiteral("other/o.txt"), "other");
+    fx.ui.fileAnswers.enqueue(fx.dir.file(QStringLiteral("other/O.Orvan")));
+    fx.w().ToolButtonTOClick();
+    unchanged("opening another tree");
+    fx.ui.fileAnswers.enqueue(fx.treePath);
+    fx.w().ToolButtonTOClick();
+    fx.close();
+    unchanged("closing");
+    EXPECT_TRUE(fx.ui.texts(QStringLiteral("report")).isEmpty());
 }
 
 // Without the guard each of these files would be rewritten in another form on leaving.
@@ -252,6 +276,43 @@ TEST(ContentMemo, TextShiftJisCannotHoldIsRefusedAndStaysInTheView)
     EXPECT_EQ(NodeName, QStringLiteral("b.txt"));
 }
 
+// A file far larger than a memo (a log, a dump) is not taken into an editable view,
+// neither the memo nor the second pane: a message names it and says why, and leaving or
+// closing writes nothing to it.
+TEST(ContentMemo, AFileAboveTheMemoLimitIsNotOpenedForEditingAndNeverWritten)
+{
+    MemoTree fx("a");
+    const QString big = fx.dir.file(QStringLiteral("docs/b.txt"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("big\r\n");
+        ASSERT_TRUE(f.resize(GuardedText::MaxBytes + 1)); // sparse: no time spent writing it
+    }
+    setModified(big, kLongAgo);
+    fx.ui.clear();
+    fx.click(1);
+    EXPECT_EQ(NodeName, QStringLiteral("b.txt"));
+    const QStringList reports = fx.ui.texts(QStringLiteral("report"));
+    ASSERT_EQ(reports.size(), 1) << fx.ui.events.size();
+    EXPECT_TRUE(reports.first().contains(big)) << reports.first().toStdString();
+    EXPECT_TRUE(reports.first().contains(QStringLiteral("64 MB"))) << reports.first().toStdString();
+    EXPECT_TRUE(!fx.memo()->isVisibleTo(&fx.w()) || fx.memo()->isReadOnly());
+    EXPECT_TRUE(fx.memo()->toPlainText().isEmpty());
+
+    fx.ui.clear();
+    fx.w().ToolButton2Click();
+    EXPECT_EQ(fx.ui.count(QStringLiteral("report")), 1);
+    EXPECT_FALSE(fx.w().PanelB->isVisibleTo(&fx.w()));
+
+    fx.ui.clear();
+    fx.click(0);
+    fx.close();
+    EXPECT_TRUE(fx.ui.events.isEmpty());
+    EXPECT_EQ(QFileInfo(big).size(), GuardedText::MaxBytes + 1);
+    EXPECT_EQ(modified(big), kLongAgo);
+}
+
 TEST(ContentMemo, AFailedWriteIsReportedAndTheViewKept)
 {
     enum class Fault { FolderGone, ReadOnlyFile };
@@ -285,15 +346,20 @@ TEST(ContentMemo, AFailedWriteIsReportedAndTheViewKept)
     }
 }
 
-TEST(ContentMemo, AnUntouchedReadOnlyMemoCanBeLeft)
+TEST(ContentMemo, AReadOnlyMemoIsShownReadOnlyAndLeftWithoutAWord)
 {
-    // The file already holds all the view holds: a failed rewrite is reported, but the
-    // user moves on, and closing leaves no copy beside the file.
+    // Shown read-only, so nothing can be typed that could not be saved; leaving and
+    // closing write nothing and say nothing, and leave no copy beside the file.
     MemoTree fx("read only");
     QFile::setPermissions(fx.a(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    fx.click(1);
+    fx.click(0);
+    EXPECT_TRUE(fx.memo()->isReadOnly());
+    EXPECT_EQ(fx.w().statusText(2), QStringLiteral("読み取り専用"));
     fx.ui.clear();
     fx.click(1);
-    EXPECT_EQ(fx.ui.count(QStringLiteral("report")), 1);
+    EXPECT_TRUE(fx.ui.events.isEmpty());
+    EXPECT_FALSE(fx.memo()->isReadOnly()) << "b.txt can be written";
     EXPECT_EQ(NodeName, QStringLiteral("b.txt"));
     EXPECT_EQ(fx.memo()->toPlainText(), QStringLiteral("b"));
     fx.click(0);

@@ -166,16 +166,33 @@ TEST(DragNode, EditsOfTheShownNodeAfterMovingAnotherAreStillSaved)
     EXPECT_EQ(fx.dir.read(QStringLiteral("docs/top.TXT")), QByteArray("typed after the drop"));
 }
 
-TEST(DragNode, MovingTheFolderOfTheShownNodeClearsItsName)
+// The shown memo moves with the drag, itself or inside its folder: what the user types
+// afterwards reaches the file at its new place, and nothing is made at the old one.
+TEST(DragNode, TextTypedAfterTheShownNodeMovedIsSavedAtItsNewPlace)
 {
-    DragTree fx;
-    fx.click(1); // memo.TXT inside Docs is shown
-    fx.drag(0, fx.into(3));
-    ASSERT_TRUE(fx.dir.exists(QStringLiteral("docs/Other/Docs/memo.TXT")));
-    EXPECT_TRUE(NodeName.isEmpty());
-    EXPECT_EQ(fx.tree()->currentItem()->text(0), QStringLiteral("Docs"));
-    fx.click(6);
-    EXPECT_FALSE(fx.dir.exists(QStringLiteral("docs/Docs")));
+    struct Row {
+        const char *what;
+        int dragged;
+        const char *newPlace;
+    };
+    const Row rows[] = {
+        {"the memo itself", 1, "docs/Other/memo.TXT"},
+        {"the folder it is in", 0, "docs/Other/Docs/memo.TXT"},
+    };
+    for (const Row &r : rows) {
+        DragTree fx;
+        fx.click(1); // memo.TXT inside Docs is shown
+        fx.drag(r.dragged, fx.into(3));
+        ASSERT_TRUE(fx.dir.exists(QString::fromLatin1(r.newPlace))) << r.what;
+        EXPECT_EQ(NodeName, QStringLiteral("memo.TXT")) << r.what;
+        EXPECT_FALSE(fx.w().Memo1->isReadOnly()) << r.what;
+        fx.w().Memo1->moveCursor(QTextCursor::End);
+        fx.w().Memo1->insertPlainText(QStringLiteral("typed after the drop"));
+        fx.click(fx.nodeCount() - 1);
+        EXPECT_EQ(fx.dir.read(QString::fromLatin1(r.newPlace)), QByteArray("memo\r\ntyped after the drop")) << r.what;
+        EXPECT_FALSE(fx.dir.exists(QStringLiteral("docs/Docs/memo.TXT"))) << r.what;
+        EXPECT_TRUE(fx.ui.events.isEmpty()) << r.what;
+    }
 }
 
 TEST(DragNode, DragIsAcceptedOnlyWhereItCanBePlaced)
@@ -203,10 +220,10 @@ TEST(DragNode, EditsOfTheDraggedMemoAreSavedBeforeItMoves)
     fx.drag(1, fx.into(3));
     EXPECT_EQ(fx.dir.read(QStringLiteral("docs/Other/memo.TXT")), QByteArray("typed just now"));
     EXPECT_FALSE(fx.dir.exists(QStringLiteral("docs/Docs/memo.TXT")));
-    EXPECT_TRUE(NodeName.isEmpty());
-    // Nothing is written anywhere when the user goes on to another node.
+    // Nothing is written at the old place when the user goes on to another node.
     fx.click(5);
     EXPECT_FALSE(fx.dir.exists(QStringLiteral("docs/Docs/memo.TXT")));
+    EXPECT_EQ(fx.dir.read(QStringLiteral("docs/Other/memo.TXT")), QByteArray("typed just now"));
 }
 
 TEST(DragNode, FailedMovesChangeNothingAndSaySo)

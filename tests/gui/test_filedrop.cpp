@@ -342,9 +342,11 @@ TEST(FileDrop, ARefusedTreeFileTakesBackOnlyWhatTheImportMade)
             return;
         fx.dir.createFile(QStringLiteral("docs/Top/F/precious.txt"), "theirs");
         fx.dir.createFile(QStringLiteral("docs/Top/c.txt"), "theirs");
+        // Turned read-only once the import is under way: a tree file read-only from the
+        // start is refused before anything is copied.
+        setReadOnly(fx.treePath, true);
     });
     fx.click(1);
-    setReadOnly(fx.treePath, true);
     const QStringList sources = diskSnapshot(fx.dir.file(QStringLiteral("src")));
     fx.dropOn(fx.w().TreeView1->viewport(), {fx.src("E"), fx.src("F"), fx.src("c.txt")});
     FsEntry::setBeforeCopyTakesItsName({});

@@ -1,7 +1,8 @@
 // Printing and preview from the main window: the report that fits the node, filled
 // from what the views hold; refusals for other kinds; the message when no printer and
-// no PDF were chosen.
+// no PDF were chosen; the PDF files Qt's print windows make.
 
+#include "app/ui/qtuiport.h"
 #include "base/appsettings.h"
 #include "base/globals.h"
 #include "support/pdftext.h"
@@ -9,8 +10,19 @@
 #include "support/windowfixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QSet>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -31,6 +43,48 @@ struct PrintTree : WindowFixture {
     }
     QString printedText() { return PdfText::text(ui.printPdfPath); }
 };
+
+// Plays the user in Qt's print windows while `start` runs: presses the print button of
+// the preview window, and prints into the PDF file `pdfPath` from the print dialog.
+// Returns the windows met, in order.
+QStringList answerPrintWindows(const std::function<void()> &start, const QString &pdfPath)
+{
+    QStringList met;
+    QSet<QWidget *> seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || seen.contains(w))
+            return;
+        seen.insert(w);
+        if (auto *dialog = qobject_cast<QPrintDialog *>(w)) {
+            met.append(QStringLiteral("print dialog"));
+            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+            auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+            if (!printers || !file) {
+                dialog->reject();
+                return;
+            }
+            printers->setCurrentIndex(printers->count() - 1); // the last entry prints into a PDF file
+            file->setText(pdfPath);
+            dialog->accept();
+        } else if (auto *preview = qobject_cast<QPrintPreviewDialog *>(w)) {
+            met.append(QStringLiteral("preview"));
+            const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+            for (QAction *action : preview->findChildren<QAction *>()) {
+                if (action->text() == print) // pressed once this handler has returned
+                    QTimer::singleShot(0, action, &QAction::trigger);
+            }
+        } else {
+            met.append(QString::fromLatin1(w->metaObject()->className()));
+            w->close();
+        }
+    });
+    poll.start();
+    start();
+    return met;
+}
 
 TEST(Printing, PreviewShowsTheMemoAsEditedAfterSavingIt)
 {
@@ -103,6 +157,40 @@ TEST(Printing, NoPrinterAndNoPdfChosenIsToldNotSilent)
     fx.ui.printOutcomes.enqueue(UiPort::PrintOutcome::Printed);
     fx.w().MenuNPClick();
     EXPECT_EQ(fx.ui.count(QStringLiteral("message")), 0);
+}
+
+TEST(Printing, PdfFilesOfQtsPrintWindowsNameTheMemosCharacters)
+{
+    // No print system answers: the print dialog offers its PDF file alone.
+    PrintTree fx;
+    qputenv("CUPS_SERVER", QFile::encodeName(fx.dir.file(QStringLiteral("no-cups.sock"))));
+    QtUiPort port(fx.window.get());
+    setUiPort(&port);
+    // Glyphs a CJK font shares with radicals, and digits it draws with glyphs of their
+    // own after Latin letters.
+    const QStringList lines{QStringLiteral("行001 赤い四角の絵 長文"), QStringLiteral("abc 4711 xyz")};
+    fx.click(0);
+    fx.w().Memo1->setPlainText(lines.join(u'\n'));
+    struct Route {
+        const char *what;
+        std::function<void()> start;
+        QStringList windows;
+    };
+    const Route routes[] = {
+        {"the preview window's print button", [&] { fx.w().ToolButtonP->trigger(); },
+         {QStringLiteral("preview"), QStringLiteral("print dialog")}},
+        {"the print command's dialog", [&] { fx.w().MenuNP->trigger(); }, {QStringLiteral("print dialog")}},
+    };
+    for (const Route &route : routes) {
+        SCOPED_TRACE(route.what);
+        const QString pdf = fx.dir.file(QStringLiteral("out.pdf"));
+        QFile::remove(pdf);
+        EXPECT_EQ(answerPrintWindows(route.start, pdf), route.windows);
+        EXPECT_EQ(PdfText::lines(pdf).join(u'|').toStdString(), lines.join(u'|').toStdString());
+    }
+    EXPECT_EQ(fx.ui.count(QStringLiteral("message")) + fx.ui.count(QStringLiteral("report")), 0);
+    setUiPort(&fx.ui);
+    qunsetenv("CUPS_SERVER");
 }
 
 } // namespace

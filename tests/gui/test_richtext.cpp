@@ -101,16 +101,23 @@ TEST(RichText, ShowsTheFileInTheRichTextViewWithItsOwnLook)
     EXPECT_EQ(fx.edit()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
-TEST(RichText, AFileDeletedBehindTheProgramsBackIsCreatedAgainOnLeaving)
+TEST(RichText, AFileDeletedBehindTheProgramsBackIsCreatedAgainOnlyWhenEdited)
 {
+    {
+        RichTree fx(RichEditFile);
+        ASSERT_TRUE(QFile::remove(fx.a()));
+        fx.click(1);
+        EXPECT_FALSE(QFile::exists(fx.a()));
+    }
     RichTree fx(RichEditFile);
+    fx.typeAtEnd(QStringLiteral("!"));
     ASSERT_TRUE(QFile::remove(fx.a()));
     fx.click(1);
-    EXPECT_EQ(fx.aBytes(), RichEditFile);
+    EXPECT_EQ(RichTree::textOf(fx.aBytes()), QStringLiteral("日本語あ!"));
 }
 
-// Leaving a node that was not edited writes back the very bytes that were read (the
-// file is rewritten, as every leave does), never this program's own RTF.
+// Leaving a node that was not edited writes nothing: the bytes and the modification time
+// stay, and the file never becomes this program's own RTF.
 TEST(RichText, AnUntouchedFileKeepsItsBytes)
 {
     struct Case {
@@ -128,10 +135,11 @@ TEST(RichText, AnUntouchedFileKeepsItsBytes)
         setModified(fx.a(), kLongAgo);
         fx.click(1);
         EXPECT_EQ(fx.aBytes(), c.bytes) << c.name;
-        EXPECT_NE(modified(fx.a()), kLongAgo) << c.name;
+        EXPECT_EQ(modified(fx.a()), kLongAgo) << c.name;
         fx.click(0);
         fx.close(); // and again at close
         EXPECT_EQ(fx.aBytes(), c.bytes) << c.name;
+        EXPECT_EQ(modified(fx.a()), kLongAgo) << c.name;
         EXPECT_EQ(fx.ui.count(QStringLiteral("formatloss")), 0) << c.name;
         EXPECT_TRUE(fx.others().isEmpty()) << c.name;
     }

@@ -338,6 +338,20 @@ TEST(SettingsPanel, TheImageCommentGivesRoomWhileOpenAndGetsItBackOnClosing)
         p.w().ButtonCENDClick();
         EXPECT_EQ(comment(), height);
     }
+    // Closed instead by the second pane's own command (Ctrl+W) on a memo: the next
+    // opening on the image takes its room from the comment as it is then, and closing
+    // gives that height back.
+    p.w().MenuTooLCTNClick();
+    p.clickName(QStringLiteral("m.TXT"));
+    p.w().MenuN2->trigger();
+    ASSERT_FALSE(p.w().PanelB->isVisibleTo(&p.w()));
+    p.clickName(QStringLiteral("p.bmp"));
+    p.w().Splitter4->setSizes({total - 250, 250});
+    ASSERT_EQ(comment(), 250);
+    p.w().ToolButtonSETClick();
+    EXPECT_EQ(comment(), 250 - 160);
+    p.w().ButtonCENDClick();
+    EXPECT_EQ(comment(), 250);
 }
 
 TEST(SettingsPanel, OleButtonSwitchesTheFlagAndTheShownObject)

@@ -112,3 +112,36 @@ TEST(InstalledProgram, FilesGoToTheUsersFoldersAndComeBackNextTime)
     EXPECT_EQ(again.Memo1->toPlainText(), QStringLiteral("私のメモ"));
     EXPECT_EQ(s.programFolderFiles(), shipped);
 }
+
+// An installed program's files are often read-only for everyone; the user's copy of the
+// read-me tree is the user's own all the same: every file of it can be written, so its
+// memos open for typing and the tree for changes.
+TEST(InstalledProgram, TheUsersCopyOfTheReadMeTreeCanBeWrittenWhateverTheShippedPermissions)
+{
+    InstalledStart s;
+    s.dir.createSjisFile(QStringLiteral("exe/ReadMe.Orvan"), QStringLiteral("はじめに.TXT\r\n絵\r\n\t絵.bmp\r\n"));
+    s.dir.createFile(QStringLiteral("exe/絵/絵.bmp"), "BM");
+    s.dir.createFile(QStringLiteral("exe/絵/絵.bmp.TMEM"), "comment");
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    for (const char *file : {"exe/ReadMe.Orvan", "exe/はじめに.TXT", "exe/絵/絵.bmp", "exe/絵/絵.bmp.TMEM"})
+        QFile::setPermissions(s.dir.file(QString::fromUtf8(file)), readOnly);
+    QFile::setPermissions(s.dir.file(QStringLiteral("exe/絵")), readOnly | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                                                   | QFileDevice::ExeOther);
+    TOrvaneF &w = s.start();
+    ASSERT_EQ(TreeFileName, s.data + QStringLiteral("/ReadMe/ReadMe.Orvan"));
+    QDirIterator it(s.data + QStringLiteral("/ReadMe"), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    int copied = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        EXPECT_TRUE(QFile::permissions(path) & QFileDevice::WriteOwner) << path.toStdString();
+        ++copied;
+    }
+    EXPECT_EQ(copied, 5);
+    EXPECT_FALSE(w.Memo1->isReadOnly());
+    EXPECT_FALSE(w.statusText(2).contains(QStringLiteral("読み取り専用")));
+    w.Memo1->setPlainText(QStringLiteral("私のメモ"));
+    w.close();
+    EXPECT_EQ(s.dir.read(QStringLiteral("data/orvane/ReadMe/はじめに.TXT")), sjis(QStringLiteral("私のメモ")));
+    EXPECT_EQ(s.ui.count(QStringLiteral("report")), 0);
+    QFile::setPermissions(s.dir.file(QStringLiteral("exe/絵")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}

@@ -8,6 +8,7 @@
 #include "tree/ui/nodetreewidget.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -86,6 +87,30 @@ TEST(ViewModes, SecondPaneShowsTheSavedMemoReadOnlyAndOnlyForMemos)
     EXPECT_FALSE(fx.w().PanelB->isVisibleTo(&fx.w()));
     fx.click(1);
     EXPECT_FALSE(fx.w().PanelB->isVisibleTo(&fx.w()));
+}
+
+// The memo's file went away behind the untouched view (nothing is written back then):
+// the second pane says why it cannot show it instead of showing an empty memo.
+TEST(ViewModes, SecondPaneSaysWhyWhenTheMemoCannotBeRead)
+{
+    struct Row {
+        const char *what;
+        bool folderInItsPlace;
+    };
+    for (const Row &r : {Row{"deleted", false}, Row{"a folder in its place", true}}) {
+        ViewTree fx;
+        fx.click(2);
+        ASSERT_TRUE(QFile::remove(fx.dir.file(QStringLiteral("docs/a.txt"))));
+        if (r.folderInItsPlace)
+            fx.dir.createDir(QStringLiteral("docs/a.txt"));
+        fx.ui.clear();
+        fx.w().MenuN2->trigger();
+        const QStringList reports = fx.ui.texts(QStringLiteral("report"));
+        ASSERT_EQ(reports.size(), 1) << r.what;
+        EXPECT_TRUE(reports.first().contains(fx.dir.file(QStringLiteral("docs/a.txt")))) << r.what;
+        EXPECT_FALSE(fx.w().PanelB->isVisibleTo(&fx.w())) << r.what;
+        EXPECT_EQ(fx.w().Memo1->toPlainText(), QStringLiteral("一行目\n二行目")) << r.what;
+    }
 }
 
 TEST(ViewModes, HidingTheTreeAndExpandingAndCollapsingIt)

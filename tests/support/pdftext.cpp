@@ -35,6 +35,16 @@ QString text(const QString &pdfPath, int page)
     return run(QStringLiteral("pdftotext"), args);
 }
 
+QStringList lines(const QString &pdfPath)
+{
+    QStringList out;
+    for (const QString &line : text(pdfPath).split(u'\n')) {
+        if (!line.trimmed().isEmpty())
+            out.append(line.trimmed());
+    }
+    return out;
+}
+
 QList<Word> words(const QString &pdfPath)
 {
     QList<Word> out;

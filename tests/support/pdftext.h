@@ -5,6 +5,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 namespace PdfText {
 
@@ -12,6 +13,8 @@ namespace PdfText {
 int pageCount(const QString &pdfPath);
 // The text of one page (1-based), or of all pages for 0, in reading layout (pdftotext -layout).
 QString text(const QString &pdfPath, int page = 0);
+// The lines of that text that hold anything, without the spaces around them.
+QStringList lines(const QString &pdfPath);
 
 // One word and its box in millimetres from the page's top left (pdftotext -bbox).
 struct Word {

@@ -9,6 +9,7 @@
 #include "base/diskfile.h"
 #include "base/globals.h"
 #include "base/uiport.h"
+#include "base/writeaccess.h"
 #include "tree/commentheader.h"
 #include "tree/nodekind.h"
 #include "tree/nodepath.h"
@@ -30,7 +31,6 @@ namespace {
 void fillView(QPlainTextEdit *view, GuardedText &text)
 {
     view->setPlainText(text.text());
-    view->setReadOnly(false);
     text.setShown(view->toPlainText());
 }
 
@@ -114,9 +114,26 @@ bool TOrvaneF::TReadMemo(const QString &path)
         return true;
     }
     fillView(Memo1, MemoText);
+    openToTyping(Memo1, path);
     tellUtf8(MemoText);
     PanelMemo->show();
     return true;
+}
+
+bool TOrvaneF::openToTyping(QPlainTextEdit *view, const QString &fsPath)
+{
+    // What cannot be saved is not offered for typing.
+    const bool writable = WriteAccess::file(fsPath);
+    view->setReadOnly(!writable);
+    if (!writable)
+        addStatusNote(QStringLiteral("読み取り専用"));
+    return writable;
+}
+
+void TOrvaneF::addStatusNote(const QString &note)
+{
+    const QString now = statusText(2).trimmed();
+    setStatus(2, now.isEmpty() ? note : now + QStringLiteral("　") + note);
 }
 
 bool TOrvaneF::TReadGra(const QString &path)
@@ -178,6 +195,12 @@ bool TOrvaneF::TReadAMemo(const QString &path, int which)
             setStatus(2, refusal.reason());
             return true;
         }
+        // In a folder that cannot be written the comment is not made: looking at a
+        // picture there must neither fail nor change anything.
+        if (!WriteAccess::file(side)) {
+            addStatusNote(QStringLiteral("読み取り専用"));
+            return true;
+        }
         BuildCommentHeader(side, path);
     }
     QString error;
@@ -187,6 +210,7 @@ bool TOrvaneF::TReadAMemo(const QString &path, int which)
         return true;
     }
     fillView(view, CommentText);
+    openToTyping(view, side);
     tellUtf8(CommentText);
     return true;
 }
@@ -195,7 +219,7 @@ void TOrvaneF::tellUtf8(const GuardedText &text)
 {
     // Such a file is also saved in UTF-8: the user should know it is not Shift-JIS.
     if (text.form() == GuardedText::Form::Utf8)
-        setStatus(2, QStringLiteral("UTF-8 で表示しています"));
+        addStatusNote(QStringLiteral("UTF-8 で表示しています"));
 }
 
 void TOrvaneF::BuildCommentHeader(const QString &sidePath, const QString &nodePath)

@@ -6,11 +6,13 @@
 #include "base/diskfile.h"
 #include "base/globals.h"
 #include "base/uiport.h"
+#include "base/writeaccess.h"
 #include "formats/rtf/rtfwriter.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTextEdit>
+#include <QToolBar>
 
 void TOrvaneF::setupRichEdit()
 {
@@ -41,10 +43,15 @@ bool TOrvaneF::TReadREdie(const QString &path)
         return true;
     }
     RichEdit1->moveCursor(QTextCursor::Start);
-    RichEdit1->setReadOnly(false);
+    // What cannot be saved is not offered for typing, nor for the toolbar's formatting.
+    const bool writable = WriteAccess::file(path);
+    RichEdit1->setReadOnly(!writable);
+    ToolBar2->setEnabled(writable);
     if (!RichText.notKept().isEmpty())
         setStatus(2, QStringLiteral("表示できない書式があります: %1")
                          .arg(RichText.notKept().join(QStringLiteral("、"))));
+    if (!writable)
+        addStatusNote(QStringLiteral("読み取り専用"));
     PanelRichEdit->show();
     return true;
 }

@@ -10,6 +10,7 @@
 #include "base/memoryrelease.h"
 #include "base/sjiscodec.h"
 #include "base/uiport.h"
+#include "base/writeaccess.h"
 #include "formats/anicursor.h"
 #include "nodeops/leftovers.h"
 #include "tree/nodekind.h"
@@ -113,6 +114,16 @@ bool TOrvaneF::writeTreeFileBytes(const QByteArray &bytes)
     m_treeFileBytes = bytes;
     m_treeFileKnown = true;
     m_treeWrittenAt = TreeView1->changeCount();
+    return true;
+}
+
+bool TOrvaneF::treeChangeRefused()
+{
+    if (WriteAccess::file(TreeFileName))
+        return false;
+    ui().reportError(QStringLiteral("Treeﾌｧｲﾙ %1 (またはそのフォルダー) は読み取り専用のため、"
+                                    "ツリーを変更する操作はできません。")
+                         .arg(TreeFileName));
     return true;
 }
 
@@ -222,10 +233,16 @@ bool TOrvaneF::OpenTree(const QString &path)
     setWindowTitle(ProgName + QStringLiteral("：") + path);
     HideContentPanels();
     TreeIni(kinds);
+    if (!WriteAccess::file(path)) {
+        // Opened for reading: said once here, and again by any command that would change it.
+        if (statusText(2).trimmed() == u"読み取り専用")
+            setStatus(2, QString());
+        addStatusNote(QStringLiteral("読み取り専用のTreeです"));
+    }
     if (misnamed > 0)
-        setStatus(2, QStringLiteral("名前の大文字・小文字か文字コードだけがノードと違うファイル・フォルダーが%1件"
-                                    "あります（フォルダーノード修復でノードの名前にできます）")
-                         .arg(misnamed));
+        addStatusNote(QStringLiteral("名前の大文字・小文字か文字コードだけがノードと違うファイル・フォルダーが%1件"
+                                     "あります（フォルダーノード修復でノードの名前にできます）")
+                          .arg(misnamed));
     ReturnFreedMemory(); // what reading and classifying a large tree left behind
     RestoreCursor();
     return true;

@@ -5,14 +5,15 @@
 #include "app/ui/mainwindow.h"
 
 #include "base/appsettings.h"
-#include "base/diskfile.h"
 #include "base/globals.h"
+#include "base/uiport.h"
 #include "tree/guardedtext.h"
 #include "tree/nodekind.h"
 #include "tree/nodepath.h"
 #include "tree/ui/nodetreewidget.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -60,8 +61,10 @@ void TOrvaneF::ToolButton2Click()
     if (NodeKind != KindMemo)
         return;
     if (!PanelB->isHidden()) {
-        // Closed by its own button: it stays closed at the next node too.
+        // Closed by its own button: it stays closed at the next node too, and an image's
+        // comment gets back the room the panel took, as when 閉じる closes it.
         PanelB->hide();
+        restoreCommentArea();
         BottomPanelOn = false;
         return;
     }
@@ -69,6 +72,18 @@ void TOrvaneF::ToolButton2Click()
     // show something else than the editor, so it is not opened then.
     if (!TSaveNode(NodeName))
         return;
+    // Read as the memo view reads it: a file that cannot be read, or is too large to
+    // show, is said so instead of being shown as an empty memo.
+    const QString path = NodePaths::fullPath(BaseDir, NodePath, NodeName);
+    GuardedText file;
+    QString error;
+    if (!file.load(path, &error)) {
+        if (error.isEmpty())
+            error = QFileInfo::exists(path) ? QStringLiteral("ファイル %1 を開けません。(通常のファイルではありません)").arg(path)
+                                            : QStringLiteral("ファイル %1 がありません。").arg(path);
+        ui().reportError(error);
+        return;
+    }
     ShowTabs(false);
     BottomPanelOn = true;
     PageControl1->setTabText(0, kTwoPaneCaption);
@@ -76,8 +91,7 @@ void TOrvaneF::ToolButton2Click()
     PageControl1->setCurrentIndex(0);
     PageControl1->show();
 
-    const DiskFile::ReadResult file = DiskFile::read(NodePaths::fullPath(BaseDir, NodePath, NodeName));
-    MemoF->setPlainText(file.ok ? GuardedText::textOf(file.bytes) : QString());
+    MemoF->setPlainText(file.text());
     MemoF->setReadOnly(true);
     ApplyMemoWrap();
     PanelB->show();
