@@ -8,6 +8,8 @@
 // then the peak memory of `orvane-cli list` on trees 3,000 levels deep with names of 100
 // and 200 characters (only the tree file: the nodes are not on disk), where every level
 // has a longer folder path than the one above it.
+// Last, the first size again with Latin names, once on disk exactly as in the tree and
+// once with every name's letter case changed on disk (each node found ignoring case).
 // Each figure is the median of RUNS runs, ours and the anchor taken in turn after one
 // warm-up round. The load average is printed before and after.
 //
@@ -125,6 +127,29 @@ int main(int argc, char **argv)
         const std::vector<QByteArray> list = {cli, "list", QFile::encodeName(g.treeFile)};
         const std::vector<QByteArray> find = {"find", QFile::encodeName(root), "-printf", "%s\\t%h\\t%f\\n"};
         printSideBySide("list", "orvane-cli list", "find -printf '%s\\t%h\\t%f\\n'",
+                        interleave(runs, [&] { return runProgram(list); }, [&] { return runProgram(find); }), 1.2);
+    }
+
+    // Every name in another letter case on disk: each exact lookup misses, then its
+    // folder's listing (made once) finds the entry.
+    std::printf("\n%d nodes with Latin names, exact on disk and with every name's case changed:\n", sizes.first());
+    for (const BenchNames names : {BenchNames::Latin, BenchNames::LatinCaseChanged}) {
+        const bool changed = names == BenchNames::LatinCaseChanged;
+        const QString root = temp.path() + (changed ? QStringLiteral("/case") : QStringLiteral("/exact"));
+        const GeneratedTree t = generateTree(root, sizes.first(), false, names);
+        QList<QByteArray> paths;
+        for (const QString &p : t.fsPaths)
+            paths.append(QFile::encodeName(p));
+        TOrvaneF window(exePath, {t.treeFile});
+        printSideBySide(changed ? "open, case changed on disk" : "open, exact names", "TOrvaneF::OpenTree",
+                        "stat loop over the paths on disk",
+                        interleave(runs, [&] { return timeHere([&] { window.OpenTree(t.treeFile); }); },
+                                   [&] { return timeHere([&] { statLoop(paths); }); }),
+                        1.3);
+        const std::vector<QByteArray> list = {cli, "list", QFile::encodeName(t.treeFile)};
+        const std::vector<QByteArray> find = {"find", QFile::encodeName(root), "-printf", "%s\\t%h\\t%f\\n"};
+        printSideBySide(changed ? "list, case changed on disk" : "list, exact names", "orvane-cli list",
+                        "find -printf '%s\\t%h\\t%f\\n'",
                         interleave(runs, [&] { return runProgram(list); }, [&] { return runProgram(find); }), 1.2);
     }
 

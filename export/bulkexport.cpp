@@ -3,7 +3,9 @@
 #include "base/diskfile.h"
 #include "base/sjiscodec.h"
 #include "export/outlinenumbering.h"
+#include "tree/entrynames.h"
 #include "tree/guardedtext.h"
+#include "tree/nodepath.h"
 
 #include <QFileInfo>
 
@@ -185,7 +187,7 @@ QString bodyPath(const QString &treeFileName, const QString &nodeText)
 {
     if (nodeText.contains(u'/') || nodeText.contains(u'\\'))
         return {};
-    return QFileInfo(treeFileName).absolutePath() + u'/' + nodeText + QStringLiteral(".TXT");
+    return NodePaths::entryFsPath(QFileInfo(treeFileName).absolutePath() + u'/', nodeText + QStringLiteral(".TXT"));
 }
 
 QString progressText(int k, int level, const QString &text)
@@ -200,6 +202,7 @@ BulkExportResult run(const BulkExportRequest &r, const Progress &progress)
     if (!result.message.isEmpty())
         return result;
 
+    const EntryNames::ListingScope listings; // the tree's folder listed once for the names not found exactly
     Builder b{r.settings, {}, {}, {}, {}, {}};
     if (!b.prepare()) {
         result.message = b.error;

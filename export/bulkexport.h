@@ -51,7 +51,8 @@ using Progress = std::function<void(int k, int level, const QString &text)>;
 // and with a table of contents "目次ファイル(*.TXT)を指定して下さい", "目次ファイルの指定Dirが有りません".
 QString check(const BulkExportRequest &request);
 
-// The file-system path of a node's body file: "<folder of the tree file>/<text>.TXT".
+// The file-system path of a node's body file: "<folder of the tree file>/<text>.TXT",
+// the entry that name stands for ignoring letter case where it is not there exactly.
 // Empty when the text cannot be a file name in that folder (it holds "/" or "\").
 QString bodyPath(const QString &treeFileName, const QString &nodeText);
 

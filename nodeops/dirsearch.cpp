@@ -55,6 +55,7 @@ bool meetsDotEntries(const QString &pattern)
 struct Raw {
     QString name;
     FsEntry::Type type;
+    QByteArray bytes;
 };
 
 // Reads an opened folder in file-system order (the listing takes the descriptor over).
@@ -64,7 +65,7 @@ bool readFolder(DIR *dir, QList<Raw> *out)
         return false;
     const int fd = ::dirfd(dir);
     while (const dirent *d = ::readdir(dir)) {
-        Raw raw{QFile::decodeName(d->d_name), FsEntry::Type::None};
+        Raw raw{QFile::decodeName(d->d_name), FsEntry::Type::None, QByteArray(d->d_name)};
         struct stat st;
         if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
             if (S_ISDIR(st.st_mode))
@@ -147,7 +148,7 @@ Result searchRaw(bool read, const QList<Raw> &raw, const QString &pattern, Want 
         const bool isFolder = r.type == FsEntry::Type::Folder;
         if (isFolder && want == Want::Files)
             continue;
-        result.entries.append(Entry{r.name, isFolder});
+        result.entries.append(Entry{r.name, isFolder, r.bytes});
     }
     result.status = met ? Done : NoMatch;
     return result;
@@ -176,7 +177,7 @@ std::optional<Entry> firstMatch(const QString &folder, const QString &pattern)
         return std::nullopt;
     for (const Raw &r : raw)
         if (!isDotEntry(r.name) && matches(r.name, pattern))
-            return Entry{r.name, r.type == FsEntry::Type::Folder};
+            return Entry{r.name, r.type == FsEntry::Type::Folder, r.bytes};
     return std::nullopt;
 }
 

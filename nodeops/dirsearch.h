@@ -14,6 +14,7 @@
 // (sockets, pipes, devices), and folders when only files are asked for. A symbolic link
 // is a file entry, never a folder, so a search never leads through one.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -31,6 +32,7 @@ enum Status : int {
 struct Entry {
     QString name;
     bool folder = false;
+    QByteArray bytes; // the name on disk, for names that are not UTF-8
 };
 
 enum class Want { Files, FilesAndFolders };

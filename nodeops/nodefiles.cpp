@@ -5,6 +5,7 @@
 #include "nodeops/fsentry.h"
 #include "nodeops/functionu.h"
 #include "nodeops/nodetrash.h"
+#include "tree/entrynames.h"
 #include "tree/nodekind.h"
 
 namespace NodeFiles {
@@ -16,7 +17,7 @@ bool hasComment(int kind)
 
 QString sidePath(const QString &nodeFsPath)
 {
-    return nodeFsPath + QStringLiteral(".TMEM");
+    return EntryNames::resolvedPath(nodeFsPath + QStringLiteral(".TMEM"));
 }
 
 bool fileAt(const QString &fsPath)

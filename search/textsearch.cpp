@@ -9,6 +9,7 @@
 #include "search/sjishits.h"
 #include "search/wordforms.h"
 #include "tree/commentheader.h"
+#include "tree/entrynames.h"
 #include "tree/guardedtext.h"
 #include "tree/nodekind.h"
 #include "tree/nodepath.h"
@@ -324,6 +325,7 @@ void walk(const QList<Node> &nodes, const QString &baseDir, const Query &query, 
         });
         batch = {};
     };
+    const EntryNames::ListingScope listings; // a folder listed once for its names not found exactly
     // The walk keeps the folder of each level (as a path, and open for the kinds);
     // it starts with the ancestors of the first node searched, root first.
     NodePaths::LevelFolders folders(NodePaths::folderFsPath(baseDir, QStringLiteral("\\")), u'/');

@@ -2,12 +2,13 @@
 
 #include "base/sjiscodec.h"
 #include "nodeops/functionu.h"
+#include "tree/entrynames.h"
 
 #include <QStringList>
 
 QString commentFilePath(const QString &nodeFsPath)
 {
-    return nodeFsPath + QStringLiteral(".TMEM");
+    return EntryNames::resolvedPath(nodeFsPath + QStringLiteral(".TMEM"));
 }
 
 QString commentHeaderText(const QString &fileName, const QString &userName, const QDate &today)

@@ -1,5 +1,7 @@
 #include "tree/nodepath.h"
 
+#include "tree/entrynames.h"
+
 namespace NodePaths {
 
 QString folderPath(const QStringList &ancestorsFromRoot)
@@ -41,7 +43,7 @@ QString childFolderFsPath(const QString &fsFolder, const QString &name)
 {
     if (fsFolder.isEmpty() || !isSafeName(name))
         return {};
-    return fsFolder + name + u'/';
+    return fsFolder + EntryNames::resolvedName(fsFolder, name) + u'/';
 }
 
 QString entryFsPath(const QString &fsFolder, const QString &name)
@@ -49,7 +51,7 @@ QString entryFsPath(const QString &fsFolder, const QString &name)
     // The one empty name with a path, a root node's, is fullPath's: here the level is not known.
     if (fsFolder.isEmpty() || name.isEmpty() || !isSafeName(name))
         return {};
-    return fsFolder + name;
+    return fsFolder + EntryNames::resolvedName(fsFolder, name);
 }
 
 QString folderFsPath(const QString &baseDir, const QString &folderPath)
@@ -91,7 +93,8 @@ const QString &LevelFolders::enter(int level, const QString &name)
             m_ends.append(-1);
         } else {
             m_folder.truncate(parent);
-            m_folder += m_previousName;
+            // On disk the folder may differ from its node's name in letter case only.
+            m_folder += m_separator == u'/' ? EntryNames::resolvedName(m_folder, m_previousName) : m_previousName;
             m_folder += m_separator;
             m_ends.append(m_folder.size());
         }

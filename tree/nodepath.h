@@ -2,6 +2,9 @@
 // Where a node lives on disk. A node's folder path is stored in the "\" form
 // ("\" for a root node, "\A\B\" below A and B); its full path is BaseDir + folder
 // path + name, with "\" turned into "/" only where the path meets the file system.
+// Every name of a file-system path made here is the entry the node's name stands for
+// (EntryNames::resolvedName): a name that is not in its folder exactly but differs from
+// one entry only in letter case is that entry's name on disk.
 
 #include <QString>
 #include <QList>
@@ -48,7 +51,8 @@ QString entryFsPath(const QString &fsFolder, const QString &name);
 // name and a separator, going up cuts the string back. So a walk holds one path however
 // deep the tree, and the nodes of a folder share its path. In the "\" form (from "\"
 // with '\\') or in file-system form (from folderFsPath(baseDir, "\") with '/'); a
-// folder below a name childFolderPath would refuse has no path ("").
+// folder below a name childFolderPath would refuse has no path (""). In file-system form
+// a folder goes under the name of its entry on disk, as childFolderFsPath finds it.
 class LevelFolders {
 public:
     LevelFolders(const QString &top, QChar separator);

@@ -23,10 +23,21 @@ const std::array kCommands = {
                "numbered and indented as the bulk output settings say (the program's BTxtOut.Ini, or the file "
                "INI). With --toc the table of contents is appended to FILE. Exit 1 when the export is refused."},
     CliCommand{"check", "check TREE",
-               "one line per mismatch between the tree and the disk: no-file, no-node", &cliCheck, false,
+               "one line per mismatch between the tree and the disk: no-file, no-node, case, encoding", &cliCheck,
+               false,
                "Nothing is changed. Each line is TAB-separated: \"no-file INDEX FOLDERPATH NAME\" for a node "
                "whose file or folder is missing, \"no-node FOLDERPATH NAME\" for a file or folder below a folder "
-               "node that the tree does not name. Exit 0 when all match, 1 when something was listed."},
+               "node that the tree does not name, \"case INDEX FOLDERPATH NAME DISKNAME\" for a node found only "
+               "ignoring letter case, \"encoding INDEX FOLDERPATH NAME DISKNAME\" for a node whose entry is on "
+               "disk under the Shift-JIS bytes of its name (every byte that is not UTF-8 written as \\xHH); "
+               "fix-names renames those two. Exit 0 when all match, 1 when something was listed."},
+    CliCommand{"fix-names", "fix-names TREE [--dry-run]",
+               "renames the entries check reports as case or encoding to their nodes' names", &cliFixNames, false,
+               "Folders are renamed before what they hold, each rename is atomic and never replaces an entry "
+               "that is there; a comment side file (.TMEM) follows its file. One TAB-separated line per rename: "
+               "\"renamed FOLDERPATH DISKNAME NAME\" (with --dry-run \"would-rename ...\" and nothing is "
+               "changed). A rename that cannot be done is named on stderr and the others go on. Exit 0 when "
+               "everything was renamed or nothing was to do, 1 when something was left."},
     CliCommand{"pdf", "pdf TREE INDEX OUT.pdf [--settings INI]",
                "the node with that index printed into a PDF file", &cliPdf, true,
                "The node is drawn as the window prints it: a memo or rich text with the header the print settings "

@@ -64,6 +64,7 @@ QString cliBashCompletion();
 // Sub-commands (one file each).
 int cliList(const QStringList &args);
 int cliCheck(const QStringList &args);
+int cliFixNames(const QStringList &args);
 int cliExport(const QStringList &args);
 int cliHelp(const QStringList &args);
 int cliVersion(const QStringList &args);

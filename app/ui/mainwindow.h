@@ -241,6 +241,9 @@ public:
     void TreeView1DragDrop(const QPoint &pos);
     void FormDropFiles(const QStringList &paths); // full paths, in the dropped order
     void MenuTreeMClick();                        // folder-node repair
+    // Offers to give the entries the folder node's children stand for only ignoring letter
+    // case, or under Shift-JIS bytes, the nodes' names (the engine of orvane-cli fix-names).
+    void renameMisnamedChildren(QTreeWidgetItem *folderNode);
     void connectNodeMoving(); // hooks the tree's drag and drop, file drops and the repair items
     QTreeWidgetItem *DragNode = nullptr; // the node being dragged
     QTreeWidgetItem *DropNode = nullptr; // the node under the drop point (none below the last node)

@@ -44,9 +44,9 @@ double procStatusMb(const char *key)
 
 } // namespace
 
-GeneratedTree generateTree(const QString &root, int target, bool reuse)
+GeneratedTree generateTree(const QString &root, int target, bool reuse, BenchNames names)
 {
-    if (reuse && QFile::exists(root + QStringLiteral("/Bench.Orvan")))
+    if (reuse && names == BenchNames::Japanese && QFile::exists(root + QStringLiteral("/Bench.Orvan")))
         return readBack(root);
     QDir().mkpath(root);
     GeneratedTree g;
@@ -72,9 +72,13 @@ GeneratedTree generateTree(const QString &root, int target, bool reuse)
         --top.left;
         const int level = top.level;
         const bool folder = level < 7 && rnd(10) < 3;
-        const QString name = folder ? QStringLiteral("フォルダ%1").arg(count)
-                                    : QStringLiteral("メモ%1.%2").arg(count).arg(QLatin1String(exts[rnd(6)]));
-        const QString path = top.dir + u'/' + name;
+        const bool latin = names != BenchNames::Japanese;
+        const QString name = folder ? (latin ? QStringLiteral("Folder%1") : QStringLiteral("フォルダ%1")).arg(count)
+                                    : (latin ? QStringLiteral("Memo%1.%2") : QStringLiteral("メモ%1.%2"))
+                                          .arg(count)
+                                          .arg(QLatin1String(exts[rnd(6)]));
+        const QString path =
+            top.dir + u'/' + (names == BenchNames::LatinCaseChanged ? name.toUpper() : name);
         tree += QByteArray(level, '\t') + Sjis::encode(name).bytes + "\r\n";
         g.fsPaths.append(path);
         ++count;

@@ -11,9 +11,17 @@ struct GeneratedTree {
     QString treeFile;    // root + "/Bench.Orvan"
 };
 
+// The names of the nodes and of their entries on disk.
+enum class BenchNames {
+    Japanese,         // "フォルダN", "メモN.ext", on disk as in the tree
+    Latin,            // "FolderN", "MemoN.ext", on disk as in the tree
+    LatinCaseChanged, // the same names in the tree, every one in upper case on disk
+};
+
 // Makes the tree below root, or, when root already holds "Bench.Orvan" and reuse is
-// set, reads the paths back from that file.
-GeneratedTree generateTree(const QString &root, int nodes, bool reuse = false);
+// set, reads the paths back from that file (Japanese names only). fsPaths are the
+// entries as they are on disk.
+GeneratedTree generateTree(const QString &root, int nodes, bool reuse = false, BenchNames names = BenchNames::Japanese);
 
 // Sets up a program folder with the shipped Res files the window needs; returns the
 // executable path inside it.

@@ -10,6 +10,7 @@
 #include "base/uiport.h"
 #include "nodeops/fileheld.h"
 #include "nodeops/functionu.h"
+#include "nodeops/nodefiles.h"
 #include "nodeops/nodenamechars.h"
 #include "tree/nodekind.h"
 #include "tree/nodepath.h"
@@ -65,11 +66,15 @@ void TOrvaneF::TreeView1Edited(QTreeWidgetItem *node, QString &S)
     }
 
     const QString oldPath = NodePaths::fullPath(BaseDir, NodePath, NodeName);
-    const QString newPath = NodePaths::fullPath(BaseDir, NodePath, S);
+    QString newPath = NodePaths::fullPath(BaseDir, NodePath, S);
     if (oldPath.isEmpty() || newPath.isEmpty()) { // ".." or a node outside the tree's folder
         S = NodeName;
         return;
     }
+    // A new name that differs from the entry only in letter case stands for the entry
+    // itself: the entry takes the name as typed.
+    if (newPath == oldPath && S != oldPath.mid(oldPath.lastIndexOf(u'/') + 1))
+        newPath = oldPath.left(oldPath.lastIndexOf(u'/') + 1) + S;
 
     const QString newExt = PathExt(S).toUpper();
     if (newExt != NodeExt) {
@@ -95,11 +100,12 @@ void TOrvaneF::TreeView1Edited(QTreeWidgetItem *node, QString &S)
         S = NodeName;
         return;
     }
+    const QString oldSide = NodeFiles::sidePath(oldPath); // under whichever case it is there
     bool renamed = renameNodeFile(oldPath, newPath);
     // The file and its comment side file are one unit: when the side file is there but
     // cannot follow (reported by ReName), the file takes its old name again.
-    if (renamed && NodeKind >= KindImage && !renameNodeFile(oldPath + kSideSuffix, newPath + kSideSuffix)
-        && FExist(oldPath + kSideSuffix) && ReName(newPath, oldPath))
+    if (renamed && NodeKind >= KindImage && !renameNodeFile(oldSide, newPath + kSideSuffix)
+        && FExist(oldSide) && ReName(newPath, oldPath))
         renamed = false;
     if (!renamed) {
         S = NodeName;

@@ -1,5 +1,7 @@
 // Folder-node repair: every file and sub-folder directly inside a folder node's folder
-// that no child node names gets one. Nodes are only added, never removed or renamed.
+// that no child node stands for gets one. Nodes are only added, never removed or
+// renamed. Entries that child nodes stand for only ignoring letter case, or under the
+// Shift-JIS bytes of their names, may first take the nodes' names.
 
 #include "app/ui/mainwindow.h"
 
@@ -8,6 +10,7 @@
 #include "base/uiport.h"
 #include "nodeops/folderdiff.h"
 #include "nodeops/leftovers.h"
+#include "nodeops/namefix.h"
 #include "tree/nodekind.h"
 #include "tree/nodepath.h"
 #include "tree/treefile.h"
@@ -27,7 +30,50 @@ void expandWithAllBelow(QTreeWidgetItem *node)
         expandWithAllBelow(node->child(i));
 }
 
+// The folder node with its ancestors, root first, then its children: all the entries
+// its children's renames need.
+QList<TreeLine> branchOf(QTreeWidgetItem *folderNode, int *folderIndex)
+{
+    QList<TreeLine> lines;
+    for (QTreeWidgetItem *n = folderNode; n; n = n->parent())
+        lines.prepend(TreeLine{0, n->text(0), {}});
+    for (int i = 0; i < lines.size(); ++i)
+        lines[i].level = i;
+    *folderIndex = int(lines.size()) - 1;
+    for (int i = 0; i < folderNode->childCount(); ++i)
+        lines.append(TreeLine{*folderIndex + 1, folderNode->child(i)->text(0), {}});
+    return lines;
+}
+
 } // namespace
+
+void TOrvaneF::renameMisnamedChildren(QTreeWidgetItem *folderNode)
+{
+    int folderIndex = 0;
+    const QList<FolderDiff::NodeEntry> entries = FolderDiff::resolveTree(branchOf(folderNode, &folderIndex), BaseDir);
+    const QList<NameFix::Step> planned = NameFix::run(entries, false, folderIndex);
+    int files = 0;
+    for (const NameFix::Step &s : planned)
+        files += s.side ? 0 : 1;
+    if (files == 0
+        || !ui().askYesNo(ProgName, QStringLiteral("名前の大文字・小文字か文字コードだけがノードと違うファイル・フォルダーが"
+                                                  "%1件あります。\r先にノードの名前に変更しますか？")
+                                        .arg(files)))
+        return;
+    QStringList failed;
+    for (const NameFix::Step &s : NameFix::run(entries, true, folderIndex))
+        if (!s.done)
+            failed.append(QStringLiteral("%1 -> %2 (%3)").arg(EntryNames::shownBytes(s.from), s.to, s.error));
+    // A renamed entry may now be found where it was not: the kinds of the children again.
+    const QString dir = NodePaths::fullPath(BaseDir, NodePath, NodeName) + u'/';
+    for (int i = 0; i < folderNode->childCount(); ++i) {
+        QTreeWidgetItem *child = folderNode->child(i);
+        const QString ext = NodePaths::extOf(child->text(0));
+        setNodeIcon(child, iconIndexFor(NodeTypeSet(NodePaths::entryFsPath(dir, child->text(0)), ext), ext));
+    }
+    if (!failed.isEmpty())
+        ui().showMessage(QStringLiteral("次の名前は変更できませんでした\r") + failed.join(u'\r'));
+}
 
 void TOrvaneF::MenuTreeMClick()
 {
@@ -56,6 +102,7 @@ void TOrvaneF::MenuTreeMClick()
                                                 "(同一階層を実ファイルにあわせてノードの追加処理をおこないます)")))
         return;
 
+    renameMisnamedChildren(folderNode);
     const QString dir = NodePaths::fullPath(BaseDir, NodePath, NodeName) + u'/';
     LoadBusyCursor();
     Leftovers::removeIn(dir); // the folder is listed now anyway

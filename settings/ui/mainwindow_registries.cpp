@@ -11,6 +11,7 @@
 #include "settings/ui/oleiconpage.h"
 #include "tree/nodekind.h"
 #include "tree/nodepath.h"
+#include "tree/preorderkinds.h"
 #include "tree/ui/nodetreewidget.h"
 
 #include <QFileInfo>
@@ -75,10 +76,12 @@ void TOrvaneF::ReclassifyNodes()
 {
     if (TreeBusy)
         return;
-    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
-        const QString ext = NodePaths::extOf((*it)->text(0));
-        setNodeIcon(*it, iconIndexFor(NodeTypeSet(fullPathOf(*it), ext), ext));
-    }
+    // One walk, each folder kept open: a node's name costs one lookup in it.
+    PreorderKinds kinds(BaseDir, MemoExtList);
+    TreeView1->forEachNode([&](QTreeWidgetItem *item, int level) {
+        const QString ext = NodePaths::extOf(item->text(0));
+        setNodeIcon(item, iconIndexFor(kinds.next(level, item->text(0), ext), ext));
+    });
     // The current node is shown again as its kind now says, its view written first.
     if (TreeReady && TreeView1->currentItem())
         TreeView();

@@ -205,11 +205,12 @@ bool TOrvaneF::OpenTree(const QString &path)
     // The kinds of a tree read whole are looked up on disk while the tree control is
     // filled: on a large tree the two take about as long as each other.
     std::future<QList<int>> kindsAhead;
+    int misnamed = 0;
     if (read) {
         try {
-            kindsAhead = std::async(std::launch::async, [&nodes, folder = QFileInfo(path).absolutePath(),
+            kindsAhead = std::async(std::launch::async, [&nodes, &misnamed, folder = QFileInfo(path).absolutePath(),
                                                          exts = MemoExtList] {
-                return preorderKindsOf(nodes, folder, exts);
+                return preorderKindsOf(nodes, folder, exts, 20000, &misnamed);
             });
         } catch (const std::system_error &) {
             // No thread to spare: TreeIni looks the kinds up itself.
@@ -259,6 +260,10 @@ bool TOrvaneF::OpenTree(const QString &path)
             setStatus(2, QString());
         addStatusNote(QStringLiteral("読み取り専用のTreeです"));
     }
+    if (misnamed > 0)
+        addStatusNote(QStringLiteral("名前の大文字・小文字か文字コードだけがノードと違うファイル・フォルダーが%1件"
+                                     "あります（フォルダーノード修復でノードの名前にできます）")
+                          .arg(misnamed));
     ReturnFreedMemory(); // what reading and classifying a large tree left behind
     RestoreCursor();
     return true;
