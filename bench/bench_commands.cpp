@@ -5,10 +5,13 @@
 // wall time and as the process's processor time; a figure counts as above its aim only
 // when both are.
 //
-//   bench_commands [NODES] [FOLDER] [RUNS]   (defaults: 100000, a temporary folder, 7;
-//                                             a FOLDER that already holds the tree is reused)
+//   bench_commands [NODES] [FOLDER] [RUNS] [WATCH]
+//       (defaults: 100000, a temporary folder, 7, on; a FOLDER that already holds the tree
+//        is reused; WATCH "off" runs without following other programs' changes, for the
+//        figures side by side)
 
 #include "app/ui/mainwindow.h"
+#include "tree/folderwatch.h"
 #include "base/globals.h"
 #include "base/memoryrelease.h"
 #include "base/sjiscodec.h"
@@ -118,6 +121,9 @@ int main(int argc, char **argv)
     const double rssBefore = residentMb();
     auto window = std::make_unique<TOrvaneF>(exePath, QStringList{g.treeFile});
     TOrvaneF &w = *window;
+    const bool watching = !(argc > 4 && qstrcmp(argv[4], "off") == 0);
+    w.folderWatch()->setEnabled(watching);
+    std::printf("following other programs' changes: %s\n", watching ? "on" : "off");
     w.resize(1000, 700);
     w.show();
     QElapsedTimer openTimer;

@@ -9,6 +9,7 @@
 
 #include "app/ui/mainwindow.h"
 #include "bench/support/generatedtree.h"
+#include "tree/folderwatch.h"
 
 #include <QApplication>
 #include <QDir>
@@ -99,6 +100,37 @@ int main(int argc, char **argv)
     }
     std::printf("open in a shown window, up to its paint:  %8.1f ms  (ratio to stat: %.2f)\n", bestShown,
                 bestShown / bestStat);
+
+    // Following other programs' changes: the same opening with the watch off and on.
+    double bestWatchOff = 1e18, bestWatchOn = 1e18;
+    for (int run = 0; run < 3; ++run) {
+        for (const bool on : {false, true}) {
+            window.folderWatch()->setEnabled(on);
+            QElapsedTimer t;
+            t.start();
+            window.OpenTree(g.treeFile);
+            QApplication::processEvents();
+            (on ? bestWatchOn : bestWatchOff) = std::min(on ? bestWatchOn : bestWatchOff, t.nsecsElapsed() / 1e6);
+        }
+    }
+    std::printf("open, watching off / on:                  %8.1f / %.1f ms  (ratio %.2f; %lld paths watched)\n",
+                bestWatchOff, bestWatchOn, bestWatchOn / bestWatchOff, qsizetype(window.folderWatch()->watched().size()));
+    // Every folder open: what the watch costs when the user opens the whole tree.
+    double expandMs[2] = {0, 0};
+    qsizetype expandWatched = 0;
+    for (const bool on : {false, true}) {
+        window.folderWatch()->setEnabled(on);
+        QElapsedTimer t;
+        t.start();
+        window.PMenuTreeOpenClick();
+        QApplication::processEvents();
+        expandMs[on] = t.nsecsElapsed() / 1e6;
+        if (on)
+            expandWatched = window.folderWatch()->watched().size();
+        window.PMenuTreeCloseClick();
+    }
+    std::printf("open every folder, watching off / on:     %8.1f / %.1f ms  (%lld paths watched)\n", expandMs[0],
+                expandMs[1], expandWatched);
 
     const double cli = runBest(QStringLiteral(ORVANE_BINARY_DIR "/orvane-cli"), {QStringLiteral("list"), g.treeFile});
     const double find = runBest(QStringLiteral("find"), {root, QStringLiteral("-printf"), QStringLiteral("%s\\n")});
