@@ -2,9 +2,10 @@
 // text or comment, the tree file, and copies a sync tool made of the shown node's file.
 // What a change means is decided in tree/outsidechanges.h; here it reaches the views.
 //
-// Watched: the tree file's folder, the shown node's folder, and the tree file and the
-// shown files themselves (a file written in place tells only its own watch). That is a
-// handful of watches whatever the size of the tree, and opening a tree adds one.
+// Watched: the tree file's folder, the shown node's folder, the folders of open folder
+// nodes (up to MaxOpenFoldersWatched), and the tree file and the shown files themselves
+// (a file written in place tells only its own watch). Opening a tree adds two watches
+// whatever its size; each folder the user opens adds one.
 
 #include "app/ui/mainwindow.h"
 
@@ -34,6 +35,10 @@ namespace {
 
 // How long a change waits when the window is busy (a box is open, a command runs).
 constexpr int BusyRetryMs = 200;
+// Open folder nodes whose folders are watched at most. Each watch costs the system a
+// little memory and the window a look when the tree is opened whole; beyond this the
+// icons of open folders are checked as before, when a node is chosen.
+constexpr int MaxOpenFoldersWatched = 2000;
 
 // The caret and the scroll of a text view, put back after it took new content as far as
 // they still make sense (a shorter text moves them to its end).
@@ -101,8 +106,9 @@ void TOrvaneF::updateWatch()
         return;
     }
     QSet<QString> folders{BaseDir};
-    for (auto it = m_openFolders.cbegin(); it != m_openFolders.cend(); ++it)
-        folders.insert(it.key());
+    if (m_openFolders.size() <= MaxOpenFoldersWatched)
+        for (auto it = m_openFolders.cbegin(); it != m_openFolders.cend(); ++it)
+            folders.insert(it.key());
     QSet<QString> files{QFileInfo(TreeFileName).absoluteFilePath()};
     const QString node = NodePaths::fullPath(BaseDir, NodePath, NodeName);
     if (!node.isEmpty() && NodeKind != KindFolder)
@@ -170,7 +176,16 @@ void TOrvaneF::noteOpenFolder(QTreeWidgetItem *node, bool open)
         m_openFolders.insert(fs, {folderPath, node->text(0)});
     else
         m_openFolders.remove(fs);
-    updateWatch();
+    // Opening a folder with everything below it opens many at once: the watch follows
+    // once, after them.
+    static const char *const queued = "watchUpdateQueued";
+    if (!property(queued).toBool()) {
+        setProperty(queued, true);
+        QTimer::singleShot(0, this, [this] {
+            setProperty(queued, false);
+            updateWatch();
+        });
+    }
 }
 
 void TOrvaneF::rememberOpenFolders()
