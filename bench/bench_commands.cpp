@@ -6,10 +6,13 @@
 // as above its aim only when both are. The aim of a command is 25 ms on up to 100,000
 // nodes and 100 ms on 1,000,000. The load average is printed before and after.
 //
-//   bench_commands [NODES] [FOLDER] [RUNS]   (defaults: 100000, a temporary folder, 7;
-//                                             a FOLDER that already holds the tree is reused)
+//   bench_commands [NODES] [FOLDER] [RUNS] [WATCH]
+//       (defaults: 100000, a temporary folder, 7, on; a FOLDER that already holds the tree
+//        is reused; WATCH "off" runs without following other programs' changes, for the
+//        figures side by side)
 
 #include "app/ui/mainwindow.h"
+#include "tree/folderwatch.h"
 #include "base/globals.h"
 #include "base/memoryrelease.h"
 #include "base/sjiscodec.h"
@@ -123,6 +126,9 @@ int main(int argc, char **argv)
     const double rssBefore = residentMb();
     auto window = std::make_unique<TOrvaneF>(exePath, QStringList{g.treeFile});
     TOrvaneF &w = *window;
+    const bool watching = !(argc > 4 && qstrcmp(argv[4], "off") == 0);
+    w.folderWatch()->setEnabled(watching);
+    std::printf("following other programs' changes: %s\n", watching ? "on" : "off");
     w.resize(1000, 700);
     w.show();
     QElapsedTimer openTimer;

@@ -55,6 +55,13 @@ bool GuardedRichText::takeNewContentIfUntouched(QTextDocument *doc)
     return true;
 }
 
+OutsideChanges::ForView GuardedRichText::outsideChange(const QTextDocument *doc) const
+{
+    if (!isLoaded())
+        return OutsideChanges::ForView::Nothing;
+    return OutsideChanges::forView(m_guard.original(), doc->isModified(), ContentGuard::Disk::read(path()));
+}
+
 GuardedRichText::Result GuardedRichText::save(QTextDocument *doc, const QString &what)
 {
     Result result;

@@ -9,6 +9,7 @@
 // as it is and saves the edited document beside it.
 
 #include "tree/contentguard.h"
+#include "tree/outsidechanges.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,6 +44,10 @@ public:
     // When the document is untouched and another program changed the file meanwhile, the
     // document takes the file's new content; true when it did.
     bool takeNewContentIfUntouched(QTextDocument *doc);
+
+    // What the file's present state means for the document (another program changed or
+    // deleted it): see OutsideChanges::forView.
+    OutsideChanges::ForView outsideChange(const QTextDocument *doc) const;
 
     // Writes the document back; `what` names the node in messages. The document counts
     // as edited while it is modified (QTextDocument::isModified). After

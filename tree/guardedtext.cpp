@@ -97,6 +97,13 @@ bool GuardedText::takeNewContentIfUntouched(const QString &viewText)
     return true;
 }
 
+OutsideChanges::ForView GuardedText::outsideChange(const QString &viewText) const
+{
+    if (!isLoaded())
+        return OutsideChanges::ForView::Nothing;
+    return OutsideChanges::forView(m_guard.original(), viewText != m_shown, ContentGuard::Disk::read(path()));
+}
+
 ContentGuard::Result GuardedText::save(const QString &viewText, const QString &what)
 {
     ContentGuard::View view;

@@ -11,6 +11,7 @@
 
 #include "base/sjiscodec.h"
 #include "tree/contentguard.h"
+#include "tree/outsidechanges.h"
 
 #include <QByteArray>
 #include <QString>
@@ -60,6 +61,10 @@ public:
     // When the view still holds what it was filled with and another program changed the
     // file, takes the file's new content (text() then holds it) and returns true.
     bool takeNewContentIfUntouched(const QString &viewText);
+
+    // What the file's present state means for the view holding viewText (another
+    // program changed or deleted it): see OutsideChanges::forView.
+    OutsideChanges::ForView outsideChange(const QString &viewText) const;
 
     // Writes the view back through the guard; `what` names the node in messages.
     // After ViewReplaced, text() holds the file's new content for the view.

@@ -16,6 +16,9 @@
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
+#include <QHash>
+#include <QPair>
+#include <QSet>
 #include <QStringList>
 
 class QAction;
@@ -37,6 +40,7 @@ class QFontComboBox;
 class QTableWidget;
 class QKeyEvent;
 class QPoint;
+class FolderWatch;
 class NodeTreeWidget;
 class OleView;
 class BusyCursor;
@@ -135,6 +139,29 @@ public:
     // back to the program.
     void RefreshContentFromDisk();
     void connectContent();
+
+    // ---- following other programs' changes while they are shown (tree/ui/mainwindow_watch.cpp) ----
+    void connectWatch();
+    // Watches what is shown now: the tree file and its folder, the shown node's folder and
+    // file. Called whenever the shown node or tree changes.
+    void updateWatch();
+    FolderWatch *folderWatch() const { return m_watch; }
+    // The watch reported changes in these folders (coalesced).
+    void followOutsideChanges(const QSet<QString> &folders);
+    void followShownContent();
+    void followTreeFile();
+    // Status note when a sync tool left conflict copies of the shown node's file.
+    void noteConflictCopies();
+    // The folders whose files the tree shows: the tree's folder and every open folder
+    // node's; walked again after the tree opened, was read again or opened or closed whole.
+    void rememberOpenFolders();
+    // Kinds and icons of the nodes whose files are in this folder, from the disk.
+    void followNodeKinds(const QString &fsFolder);
+    // Status note: how many files in the shown node's folder have no node.
+    void noteFilesWithoutNode();
+    // Reads the tree file again into the tree on screen, keeping the current node, which
+    // folders are open and the shown content wherever those nodes still exist.
+    bool reloadTreeInPlace();
 
     // ---- rich text, its toolbar, version dialog, help (tree/ui, settings/ui) ----
     // The rich-text view (tree/ui/mainwindow_richtext.cpp). Paths are file-system paths.
@@ -423,6 +450,17 @@ private:
     void ShowRegistriesOnPages();   // the registries' entries onto their pages, once they exist
     void openSettingsPanel(bool fromMenu, int code);
     void restoreCommentArea();      // the image comment's height as before the panel opened
+    // Node icons from their kinds (kindsInOrder: all nodes in pre-order, or empty to
+    // classify here); returns the number of nodes.
+    int setKindIcons(const QList<int> &kindsInOrder);
+    QString shownFilePath() const; // the file behind the shown view, "" for none
+    FolderWatch *m_watch = nullptr;
+    QSet<QString> m_outsidePending; // changes waiting for a busy window
+    bool m_outsideRetry = false;
+    QString m_deletedSaid; // the shown file whose deletion was said already
+    void noteOpenFolder(QTreeWidgetItem *node, bool open);
+    // Folder nodes open on screen: their folder on disk, to their folder path and name.
+    QHash<QString, QPair<QString, QString>> m_openFolders;
     int m_commentHeightBeforePanel = -1; // PanelG2 before the "画像" page took room; -1: none taken
     void chooseStartTree();
 

@@ -46,6 +46,7 @@ void TOrvaneF::connectCommands()
     connect(MenuTooLOut, &QAction::triggered, this, &TOrvaneF::MenuTooLOutClick);
 
     connectContent();
+    connectWatch();
     connectPrinting();
     connectViewModes();
     connectSearch();

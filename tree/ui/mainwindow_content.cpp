@@ -96,10 +96,14 @@ void TOrvaneF::TReadNode()
         break;
     default:
         HideContentPanels();
+        updateWatch();
         return;
     }
     if (!found)
         setStatus(2, NodeName + QStringLiteral(" なし"));
+    else
+        noteConflictCopies();
+    updateWatch();
 }
 
 bool TOrvaneF::TReadMemo(const QString &path)

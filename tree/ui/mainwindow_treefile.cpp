@@ -22,6 +22,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QSignalBlocker>
 
 #include <future>
 #include <optional>
@@ -269,6 +270,90 @@ bool TOrvaneF::OpenTree(const QString &path)
     return true;
 }
 
+int TOrvaneF::setKindIcons(const QList<int> &kindsInOrder)
+{
+    const bool known = kindsInOrder.size() == nodeCount();
+    std::optional<PreorderKinds> kinds;
+    if (!known)
+        kinds.emplace(BaseDir, MemoExtList);
+    int count = 0;
+    TreeView1->forEachNode([&](QTreeWidgetItem *item, int depth) {
+        const QString name = item->text(0);
+        const QString ext = NodePaths::extOf(name);
+        const int kind = known ? kindsInOrder.at(count) : kinds->next(depth, name, ext);
+        setNodeIcon(item, iconIndexFor(kind, ext));
+        ++count;
+    });
+    return count;
+}
+
+bool TOrvaneF::reloadTreeInPlace()
+{
+    // Open folders and the current node by their place: the names from the top down.
+    const auto keyOf = [](QStringList &names, QTreeWidgetItem *item, int level) {
+        names.resize(level);
+        names.append(item->text(0));
+        return names.join(u'\n');
+    };
+    QSet<QString> open;
+    QString currentKey;
+    {
+        QStringList names;
+        QTreeWidgetItem *current = TreeView1->currentItem();
+        TreeView1->forEachNode([&](QTreeWidgetItem *item, int level) {
+            const QString key = keyOf(names, item, level);
+            if (item->isExpanded())
+                open.insert(key);
+            if (item == current)
+                currentKey = key;
+        });
+    }
+    QList<TreeLine> nodes;
+    QString error;
+    bool opened = false;
+    bool dropsBytes = false;
+    QByteArray bytes;
+    if (!readTreeInto(TreeFileName, &nodes, &error, &opened, &dropsBytes, &bytes)) {
+        // The tree on screen stays, and so does the record of the file: the next change
+        // of the tree is refused with the usual message instead of writing over it.
+        setStatus(2, QStringLiteral("Treeﾌｧｲﾙが他のプログラムで変更されましたが、読み直せませんでした"));
+        return false;
+    }
+    TreeBusy = true;
+    {
+        const QSignalBlocker quiet(TreeView1);
+        TreeView1->setUpdatesEnabled(false);
+        TreeView1->clear();
+        fillTree(nodes);
+        setKindIcons({});
+        QStringList names;
+        QTreeWidgetItem *current = nullptr;
+        TreeView1->forEachNode([&](QTreeWidgetItem *item, int level) {
+            const QString key = keyOf(names, item, level);
+            if (open.contains(key))
+                item->setExpanded(true);
+            if (!current && key == currentKey)
+                current = item;
+        });
+        if (current) {
+            TreeView1->setCurrentItem(current);
+            TreeView1->scrollToItem(current);
+        }
+        TreeView1->setUpdatesEnabled(true);
+    }
+    TreeBusy = false;
+    rememberOpenFolders();
+    m_treeDropsBytes = dropsBytes;
+    m_treeAsRead = dropsBytes ? serializeTree(nodes).bytes : QByteArray();
+    m_treeFileBytes = bytes;
+    m_treeFileKnown = true;
+    m_treeWrittenAt = TreeView1->changeCount();
+    // The shown content stays bound to its file: a node that is gone from the tree leaves
+    // its text on screen, and what the user typed is still saved there at the next choice.
+    setStatus(2, QStringLiteral("Treeﾌｧｲﾙが他のプログラムで変更されたため、読み直しました"));
+    return true;
+}
+
 void TOrvaneF::TreeIni()
 {
     TreeIni(QList<int>());
@@ -282,20 +367,10 @@ void TOrvaneF::TreeIni(const QList<int> &kindsInOrder)
     }
     TreeView1->hide();
     TreeBusy = true;
-    const bool known = kindsInOrder.size() == nodeCount();
-    std::optional<PreorderKinds> kinds;
-    if (!known)
-        kinds.emplace(BaseDir, MemoExtList);
-    int count = 0;
-    TreeView1->forEachNode([&](QTreeWidgetItem *item, int depth) {
-        const QString name = item->text(0);
-        const QString ext = NodePaths::extOf(name);
-        const int kind = known ? kindsInOrder.at(count) : kinds->next(depth, name, ext);
-        setNodeIcon(item, iconIndexFor(kind, ext));
-        ++count;
-    });
+    const int count = setKindIcons(kindsInOrder);
     TreeBusy = false;
     TreeView1->collapseAll();
+    m_openFolders.clear();
     TreeView1->show();
     QTreeWidgetItem *first = TreeView1->topLevelItem(0);
     TreeView1->setCurrentItem(first);

@@ -106,14 +106,18 @@ void TOrvaneF::MenuFTVClick()
 void TOrvaneF::PMenuTreeOpenClick()
 {
     TreeView1->expandAll();
+    rememberOpenFolders();
 }
 
 void TOrvaneF::PMenuTreeCloseClick()
 {
     // Nothing here listens for single folders closing; without the blocker the view
     // announces each of a large tree's open folders one by one.
-    const QSignalBlocker quiet(TreeView1);
-    TreeView1->collapseAll();
+    {
+        const QSignalBlocker quiet(TreeView1);
+        TreeView1->collapseAll();
+    }
+    rememberOpenFolders();
 }
 
 void TOrvaneF::PopupMenuTreePopup()
