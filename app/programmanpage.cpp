@@ -21,7 +21,8 @@ QString manPage(const QString &date)
         "Orvane keeps a person's documents in a tree. Every node of the tree is a real file or folder below the "
         "folder of a plain-text tree file (\".Orvan\"): text memos, rich text, pictures with a comment, and any "
         "other file, shown by its icon and opened in its own program. Adding, renaming, moving and deleting nodes "
-        "change the files too; the content of a node is written back to its file when another node is chosen."));
+        "change the files too; the content of a node, once changed, is written back to its file when another "
+        "node is chosen; a node only looked at is never written."));
     page.paragraph(description().join(u' '));
     page.paragraph(QStringLiteral(
         "The interface is Japanese. Every text file Orvane reads or writes (the tree file, memos, comments, "

@@ -5,7 +5,7 @@
 #include "nodeops/fsentry.h"
 #include "nodeops/functionu.h"
 #include "nodeops/nodetrash.h"
-#include "tree/entrynames.h"
+#include "tree/commentheader.h"
 #include "tree/nodekind.h"
 
 namespace NodeFiles {
@@ -17,7 +17,7 @@ bool hasComment(int kind)
 
 QString sidePath(const QString &nodeFsPath)
 {
-    return EntryNames::resolvedPath(nodeFsPath + QStringLiteral(".TMEM"));
+    return commentFilePath(nodeFsPath);
 }
 
 bool fileAt(const QString &fsPath)

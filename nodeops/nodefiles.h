@@ -10,6 +10,7 @@ namespace NodeFiles {
 
 // Pictures and other files carry a comment side file; memos and rich text do not.
 bool hasComment(int kind);
+// The comment side file of a node's file: commentFilePath, under the name on disk.
 QString sidePath(const QString &nodeFsPath);
 // A file entry (not a folder) is at exactly this path.
 bool fileAt(const QString &fsPath);
