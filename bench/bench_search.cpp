@@ -204,8 +204,18 @@ int windowChild(int argc, char **argv)
     const double handlerMs = clock.nsecsElapsed() / 1e6;
     longestGap = std::max(longestGap, handlerMs - lastTick);
     lastTick = handlerMs;
-    while (window.MemoF->blockCount() < lines && clock.elapsed() < 600000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    {
+        // The window's own event loop, as the application runs it, until the list is complete.
+        QEventLoop loop;
+        QTimer check;
+        check.setInterval(50);
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            if (window.MemoF->blockCount() >= lines || clock.elapsed() >= 600000)
+                loop.quit();
+        });
+        check.start();
+        loop.exec();
+    }
     const double doneMs = clock.nsecsElapsed() / 1e6;
     if (firstLines < 0)
         firstLines = doneMs;

@@ -11,7 +11,7 @@ namespace {
 // Lines held for the list at most (characters), before the engine waits.
 constexpr qsizetype kPendingLimit = 2 << 20;
 // The list takes lines for about this long, then lets the window handle its events.
-constexpr qint64 kSliceMs = 12;
+constexpr qint64 kSliceMs = 20;
 
 } // namespace
 
@@ -72,13 +72,16 @@ void SearchFeed::start(const QList<TextSearch::Node> &nodes, const QString &base
     });
 }
 
-// Asks the window's thread to take lines; called with the mutex held.
+// Asks the window's thread to take lines; called with the mutex held. The slice runs from
+// the timer, as every later one does: run from a posted call, slices would follow one
+// another ahead of the window's timers and painting, and the list would neither show
+// its lines nor let the window's timers run until the engine paused.
 void SearchFeed::post()
 {
     if (m_posted)
         return;
     m_posted = true;
-    QMetaObject::invokeMethod(this, &SearchFeed::takeLines, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_nextSlice, qOverload<>(&QTimer::start), Qt::QueuedConnection);
 }
 
 void SearchFeed::stop()
