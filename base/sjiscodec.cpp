@@ -5,6 +5,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <cstring>
+
 namespace Sjis {
 
 namespace {
@@ -166,6 +169,24 @@ QByteArray beforeNul(const QByteArray &bytes)
 {
     const qsizetype nul = bytes.indexOf('\0');
     return nul < 0 ? bytes : bytes.left(nul);
+}
+
+qsizetype lineBreakAt(const char *data, qsizetype from, qsizetype size)
+{
+    // Looked for in growing stretches: searching the rest of the file for one of the two
+    // bytes would scan to its end on every line of a file that uses only the other one.
+    qsizetype stretch = 256;
+    for (qsizetype at = from; at < size; at += stretch, stretch = std::min<qsizetype>(stretch * 2, 1 << 16)) {
+        const qsizetype length = std::min(stretch, size - at);
+        const void *cr = std::memchr(data + at, '\r', size_t(length));
+        const qsizetype crAt = cr ? static_cast<const char *>(cr) - data : at + length;
+        const void *lf = std::memchr(data + at, '\n', size_t(crAt - at));
+        if (lf)
+            return static_cast<const char *>(lf) - data;
+        if (cr)
+            return crAt;
+    }
+    return size;
 }
 
 QStringList splitLines(const QString &text)

@@ -33,6 +33,11 @@ bool roundTrips(const QByteArray &bytes);
 // The text part of file bytes: everything before the first NUL byte.
 QByteArray beforeNul(const QByteArray &bytes);
 
+// Where the line that holds `from` ends in Shift-JIS bytes: the first CR or LF at or
+// after `from`, or `size` when there is none (neither byte is ever part of a character).
+// The cost follows the line's length, whatever the file's line ends are.
+qsizetype lineBreakAt(const char *data, qsizetype from, qsizetype size);
+
 // Splits text into lines at CR LF, lone CR and lone LF. A last line without a line
 // break is still a line; an empty text gives no lines.
 QStringList splitLines(const QString &text);

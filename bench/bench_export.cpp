@@ -5,7 +5,10 @@
 // into one file:
 //   - a first export into empty files,
 //   - four exports appended one after the other to the same files (`cat >>` for the
-//     anchor): each append must cost the same, whatever the file already holds.
+//     anchor): the existing bytes are copied into the replacement (by the file system's
+//     own copy; shared, not copied, where it can clone a file's blocks),
+//   - one body whose lines end in LF alone, and one in CR alone, against the export of
+//     the same body in CR LF.
 // Each figure is the median of RUNS runs, ours and cat taken in turn after one warm-up
 // round, with processor time and peak memory from the kernel. The load average is
 // printed before and after.
@@ -18,6 +21,7 @@
 #include "tree/treefile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -128,6 +132,37 @@ int main(int argc, char *argv[])
                     a + 1, median(wall[0]), median(cpu[0]), median(peak[0]), median(wall[1]), median(cpu[1]),
                     median(peak[1]), median(wall[0]) / median(wall[1]));
     }
+    // Bodies written by programs that end lines with LF or CR alone: their lines are found
+    // at the cost of a CR LF body's (the same text, the same output).
+    std::printf("\nbodies of 5 MB with lines ended by LF alone and by CR alone, against the same body in CR LF:\n");
+    const QString folder = dir.filePath(QStringLiteral("breaks"));
+    QDir().mkpath(folder);
+    auto exportOf = [&](const QByteArray &lineBreak) {
+        const QString name = QString::number(lineBreak.size()) + QString::number(int(lineBreak.back()));
+        QByteArray body;
+        const QByteArray line = Sjis::encode(QStringLiteral("本文の行です。日本語の文章が続きます。")).bytes;
+        while (body.size() < 5 * 1000 * 1000)
+            body += line + lineBreak;
+        writeFile(folder + u'/' + name + QStringLiteral(".TXT"), body);
+        writeFile(folder + u'/' + name + QStringLiteral(".Orvan"), name.toLatin1() + "\r\n");
+        return std::vector<QByteArray>{ORVANE_BINARY_DIR "/orvane-cli", "export",
+                                       QFile::encodeName(folder + u'/' + name + QStringLiteral(".Orvan")),
+                                       QFile::encodeName(folder + u'/' + name + QStringLiteral(".OUT"))};
+    };
+    const std::vector<QByteArray> crLf = exportOf("\r\n");
+    for (const auto &[title, lineBreak] : {std::pair{"LF only", QByteArrayLiteral("\n")},
+                                           std::pair{"CR only", QByteArrayLiteral("\r")}}) {
+        const std::vector<QByteArray> other = exportOf(lineBreak);
+        auto emptyBoth = [&] {
+            writeFile(QString::fromLocal8Bit(crLf.back()), {});
+            writeFile(QString::fromLocal8Bit(other.back()), {});
+        };
+        printSideBySide(title, "orvane-cli export", "the same body in CR LF",
+                        interleave(runs, [&] { return runProgram(other); }, [&] { return runProgram(crLf); },
+                                   emptyBoth),
+                        1.5);
+    }
+
     std::printf("\nload average at the end: %s\n", qPrintable(loadAverage()));
     return 0;
 }

@@ -111,6 +111,20 @@ QString generateOneLine(const QString &root)
     return root + QStringLiteral("/Line.Orvan");
 }
 
+// One memo of 100,000 lines of phrases that each hold 確認, ended by `lineBreak` alone
+// (a file made by a program that writes LF or CR only).
+QString generateOtherBreaks(const QString &root, const QByteArray &lineBreak)
+{
+    QDir().mkpath(root);
+    Random rnd{11};
+    QByteArray text;
+    for (int i = 0; i < 100000; ++i)
+        text += Sjis::encode(kPhrases.at(rnd(int(kPhrases.size()))) + QStringLiteral("確認")).bytes + lineBreak;
+    writeFile(root + QStringLiteral("/breaks.txt"), text);
+    writeFile(root + QStringLiteral("/Breaks.Orvan"), "breaks.txt\r\n");
+    return root + QStringLiteral("/Breaks.Orvan");
+}
+
 // 20 memos of one line of 100 KB of lower-case letters.
 QString generateAb(const QString &root)
 {
@@ -295,6 +309,20 @@ int main(int argc, char **argv)
                                         [&] { return runProgram(anchor, {"LC_ALL=C"}); });
         printSideBySide(c.title, "orvane-cli search", "LC_ALL=C grep -rF", s, 1.5);
         ratios.append(s.ours.wallMs / s.anchor.wallMs);
+    }
+
+    std::printf("\nline ends other than CR LF: one memo of 100,000 lines, each holding 確認:\n");
+    for (const auto &[title, lineBreak] : {std::pair{"LF only", QByteArrayLiteral("\n")},
+                                           std::pair{"CR only (grep sees one line)", QByteArrayLiteral("\r")}}) {
+        const QString folder = root + (lineBreak == "\n" ? QStringLiteral("/lf") : QStringLiteral("/cr"));
+        QString tree = folder + QStringLiteral("/Breaks.Orvan");
+        if (!QFile::exists(tree))
+            tree = generateOtherBreaks(folder, lineBreak);
+        const std::vector<QByteArray> ours = {cli, "search", QFile::encodeName(tree), QByteArrayLiteral("確認")};
+        const std::vector<QByteArray> anchor = grepArgs({sjis(QStringLiteral("確認"))}, folder);
+        const SideBySide s = interleave(runs, [&] { return runProgram(ours); },
+                                        [&] { return runProgram(anchor, {"LC_ALL=C"}); });
+        printSideBySide(title, "orvane-cli search", "LC_ALL=C grep -rF", s, lineBreak == "\n" ? 1.5 : 0);
     }
 
     std::printf("\nmemory bounded by the largest file, not by the result:\n");

@@ -35,22 +35,13 @@ void forEachLine(const QByteArray &bytes, LineFn line)
 {
     const char *p = bytes.constData();
     const char *end = p + bytes.size();
+    const char *start = bytes.constData();
     while (p < end) {
-        const char *lf = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
-        const char *stop = lf ? lf : end;
-        const char *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(stop - p)));
-        if (cr && cr + 1 < stop) { // a lone CR before the next LF
-            line(p, cr - p);
-            p = cr + 1;
-            continue;
-        }
-        if (cr) { // CR LF, or a CR ending the text
-            line(p, cr - p);
-            p = lf ? lf + 1 : cr + 1;
-            continue;
-        }
+        const char *stop = start + Sjis::lineBreakAt(start, p - start, bytes.size());
         line(p, stop - p);
-        p = lf ? lf + 1 : end;
+        if (stop == end)
+            break;
+        p = stop + (*stop == '\r' && stop + 1 < end && stop[1] == '\n' ? 2 : 1);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "search/sjishits.h"
 
 #include "base/cp932table.h"
+#include "base/sjiscodec.h"
 
 #include <algorithm>
 #include <array>
@@ -249,11 +250,7 @@ bool SjisHits::takeLine(qsizetype firstAt)
     const uchar *d = m_data;
     // The line's end: its CR or LF, neither of which is ever part of a character. (The
     // walk may have passed the first place already: the LF of a CR LF starts nothing.)
-    const qsizetype from = std::max(firstAt, m_pos);
-    const void *cr = std::memchr(d + from, '\r', size_t(m_size - from));
-    const qsizetype crAt = cr ? static_cast<const uchar *>(cr) - d : m_size;
-    const void *lf = std::memchr(d + from, '\n', size_t(crAt - from));
-    const qsizetype end = lf ? static_cast<const uchar *>(lf) - d : crAt;
+    const qsizetype end = Sjis::lineBreakAt(reinterpret_cast<const char *>(d), std::max(firstAt, m_pos), m_size);
 
     // The places in this line where a form starts, in order; the first one beyond it is
     // kept for the next line.

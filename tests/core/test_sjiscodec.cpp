@@ -78,6 +78,34 @@ TEST(SjisCodec, LinesSplitAtEveryBreakAndTextEndsAtNul)
     EXPECT_EQ(Sjis::joinLinesCrLf({"x", ""}), QStringLiteral("x\r\n\r\n"));
 }
 
+// The end of the line that holds a place in the bytes, whichever break the file uses,
+// across the stretches the search goes by (the breaks put beyond 256 and 65,536 bytes).
+TEST(SjisCodec, TheLineBreakAfterAPlaceIsItsFirstCrOrLf)
+{
+    const QByteArray longRun(70000, 'x');
+    const QByteArray kanji = QByteArray("\x8a\x6d\x94\x46").repeated(100); // 確認, whose bytes hold no break
+    struct Case { QByteArray bytes; qsizetype from; qsizetype expected; };
+    const Case cases[] = {
+        {"", 0, 0},
+        {"abc", 0, 3},
+        {"abc", 3, 3},
+        {"ab\r\ncd", 0, 2},
+        {"ab\ncd\r", 0, 2},
+        {"ab\rcd\n", 0, 2},
+        {"ab\r\ncd", 3, 3},  // the LF of a CR LF ends the (empty) line it is at
+        {"ab\r\ncd", 4, 6},
+        {kanji + "\n" + kanji, 0, kanji.size()},
+        {longRun + "\r" + "y\n", 0, longRun.size()},
+        {longRun + "\n" + "y\r", 0, longRun.size()},
+        {longRun + "\n", 300, longRun.size()},
+        {"a\n" + longRun, 2, longRun.size() + 2},
+        {longRun + "\r\n" + longRun + "\r", longRun.size() + 2, 2 * longRun.size() + 2},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Sjis::lineBreakAt(c.bytes.constData(), c.from, c.bytes.size()), c.expected)
+            << c.bytes.left(12).toHex().constData() << " size " << c.bytes.size() << " from " << c.from;
+}
+
 // A long Japanese text: prose with kana, kanji, punctuation and full-width digits.
 QString longJapanese()
 {
