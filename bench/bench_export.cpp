@@ -14,6 +14,10 @@
 // printed before and after.
 //
 //   bench_export [NODES] [BODY_KB] [RUNS]   (defaults: 10000, 10, 5)
+//
+// The files are made in TMPDIR: point it at a file system that clones blocks (XFS made
+// with reflink, btrfs) to see appends that cost the same whatever the file holds. (`cat`
+// copies with copy_file_range too, so there its first export is a clone as well.)
 
 #include "base/sjiscodec.h"
 #include "bench/support/generatedtree.h"
