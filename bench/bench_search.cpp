@@ -346,15 +346,25 @@ int main(int argc, char **argv)
                     s.ours.peakMb >= 200 ? "  ABOVE AIM" : "");
     }
 
-    // The window, with about a million hits: the number of lines comes from the CLI.
-    const QString windowWord = QStringLiteral("を");
-    const RunFigures counted = runProgram({cli, "search", QFile::encodeName(treeFile), windowWord.toUtf8()});
-    std::printf("\nthe window's result list, %s (about a million hits; %lld bytes of lines from orvane-cli):\n",
-                qPrintable(windowWord), counted.outBytes);
-    {
+    // The window, with about a million hits, and with a memo of one long line (each of its
+    // hits listed as a piece of the line): the number of lines comes from the CLI.
+    const struct {
+        const char *title;
+        QString tree;
+        QString word;
+    } windowCases[] = {
+        {"about a million hits", treeFile, QStringLiteral("を")},
+        {"one memo of a single 400 KB line", lineTree, QStringLiteral("確認")},
+    };
+    for (const auto &wc : windowCases) {
+        const QString &windowTree = wc.tree;
+        const QString &windowWord = wc.word;
+        const RunFigures counted = runProgram({cli, "search", QFile::encodeName(windowTree), windowWord.toUtf8()});
+        std::printf("\nthe window's result list, %s, %s (%lld bytes of lines from orvane-cli):\n", wc.title,
+                    qPrintable(windowWord), counted.outBytes);
         // Lines: count them from a run into a file.
         const QByteArray out = QFile::encodeName(temp.path() + QStringLiteral("/lines.txt"));
-        runProgram({cli, "search", QFile::encodeName(treeFile), windowWord.toUtf8()}, {}, out);
+        runProgram({cli, "search", QFile::encodeName(windowTree), windowWord.toUtf8()}, {}, out);
         QFile f(QString::fromLocal8Bit(out));
         f.open(QIODevice::ReadOnly);
         const int lines = int(f.readAll().count('\n'));
@@ -363,7 +373,7 @@ int main(int argc, char **argv)
         int shown = 0;
         for (int i = 0; i < std::min(runs, 3); ++i) {
             const QByteArray result = QFile::encodeName(temp.path() + QStringLiteral("/window.txt"));
-            runProgram({QByteArray(argv[0]), "--window", QFile::encodeName(treeFile), windowWord.toUtf8(),
+            runProgram({QByteArray(argv[0]), "--window", QFile::encodeName(windowTree), windowWord.toUtf8(),
                         QByteArray::number(lines)},
                        {}, result);
             QFile r(QString::fromLocal8Bit(result));

@@ -110,17 +110,36 @@ void HitLines::node(int index, int kind, QStringView name)
     }
 }
 
-void HitLines::hit(qsizetype offset, int line, QStringView lineText)
+void HitLines::hit(qsizetype offset, int line, QStringView lineText, qsizetype column)
 {
     if (m_encoding == Encoding::Utf16) {
-        char16_t *out = room16(m_head16.size() + 42 + m_name16.size() + lineText.size() + 1);
+        bool cutBefore = false;
+        bool cutAfter = false;
+        if (m_shownLineLength > 0 && lineText.size() > m_shownLineLength) {
+            // A quarter of the piece before the hit, the rest from it on; never between the
+            // two halves of a surrogate pair.
+            qsizetype from = std::clamp<qsizetype>(column - m_shownLineLength / 4, 0, lineText.size() - m_shownLineLength);
+            qsizetype to = from + m_shownLineLength;
+            if (from > 0 && lineText.at(from).isLowSurrogate())
+                ++from;
+            if (to < lineText.size() && lineText.at(to).isLowSurrogate())
+                --to;
+            cutBefore = from > 0;
+            cutAfter = to < lineText.size();
+            lineText = lineText.sliced(from, to - from);
+        }
+        char16_t *out = room16(m_head16.size() + 42 + m_name16.size() + lineText.size() + 3);
         const char16_t *start = reinterpret_cast<const char16_t *>(m_text.constData());
         out = std::copy(m_head16.utf16(), m_head16.utf16() + m_head16.size(), out);
         appendNumber(offset, out);
         *out++ = u',';
         appendNumber(line, out);
         out = std::copy(m_name16.utf16(), m_name16.utf16() + m_name16.size(), out);
+        if (cutBefore)
+            *out++ = u'…';
         out = std::copy(lineText.utf16(), lineText.utf16() + lineText.size(), out);
+        if (cutAfter)
+            *out++ = u'…';
         *out++ = u'\n';
         m_used = out - start;
         return;

@@ -3,6 +3,8 @@
 // encoding its reader wants: UTF-16 for the window's list, UTF-8 for `orvane-cli`. A hit
 // line is "index,kind,offset,line,name:" and the whole text of the line holding the hit;
 // the node's part is made once per file and a line's UTF-8 once however many hits it holds.
+// The window's list may ask for a piece of a long line around each hit instead (a memo of
+// one long line would otherwise put the whole line in the list once for every hit).
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -14,14 +16,20 @@ class HitLines
 public:
     enum class Encoding { Utf16, Utf8 };
     // room: the size a block is handed out at, so that it is made room for once.
-    explicit HitLines(Encoding encoding, qsizetype room = 0) : m_encoding(encoding), m_room(room) { makeRoom(); }
+    // shownLineLength: UTF-16 only; a line longer than this many characters is written as a
+    // piece of that length around the hit, with "…" where it was cut (0: whole lines).
+    explicit HitLines(Encoding encoding, qsizetype room = 0, int shownLineLength = 0)
+        : m_encoding(encoding), m_room(room), m_shownLineLength(shownLineLength)
+    {
+        makeRoom();
+    }
 
     Encoding encoding() const { return m_encoding; }
     // The node the next hits are in.
     void node(int index, int kind, QStringView name);
-    // One hit: offset in characters, 1-based line number and that line's text. Hits on
-    // the same line of a file must pass the same line number.
-    void hit(qsizetype offset, int line, QStringView lineText);
+    // One hit: offset in characters, 1-based line number, that line's text and where in it
+    // the hit is. Hits on the same line of a file must pass the same line number.
+    void hit(qsizetype offset, int line, QStringView lineText, qsizetype column = 0);
     // The same with the line in UTF-8 already (when the output is UTF-8).
     void hitUtf8(qsizetype offset, int line, QByteArrayView lineUtf8);
     // A line of its own (the header lines, the no-hit line).
@@ -41,6 +49,7 @@ private:
 
     Encoding m_encoding;
     qsizetype m_room;
+    int m_shownLineLength;
     // The block being written, kept at its full size: m_used units of it are written.
     QString m_text;
     QByteArray m_utf8;

@@ -282,7 +282,8 @@ bool SjisHits::next(Hit *hit)
 {
     while (!m_needsDecoding) {
         if (m_nextLineHit < m_lineHits.size()) {
-            hit->offset = m_lineStartChars + m_lineHits[m_nextLineHit++];
+            hit->column = m_lineHits[m_nextLineHit++];
+            hit->offset = m_lineStartChars + hit->column;
             hit->line = m_line;
             if (m_utf8)
                 hit->lineUtf8 = m_lineUtf8;

@@ -29,6 +29,7 @@ public:
 
     struct Hit {
         qsizetype offset = 0;    // in characters, from the start of the text
+        qsizetype column = 0;    // in characters, from the start of its line
         int line = 1;            // 1-based
         QStringView lineText;    // the line, when UTF-16 is wanted
         QByteArrayView lineUtf8; // the line, when UTF-8 is wanted

@@ -108,7 +108,7 @@ void MemoSearch::run(const QByteArray &bytes, const HitFn &hit) const
 {
     auto inText = [&](const QString &text, qsizetype from) {
         forEachTextHit(text, m_word, from, [&](qsizetype offset, int line, qsizetype start, qsizetype end) {
-            hit(offset, line, Line{QStringView(text).sliced(start, end - start), {}});
+            hit(offset, line, Line{QStringView(text).sliced(start, end - start), {}, offset - start});
         });
     };
     if (m_word.isEmpty())
@@ -128,7 +128,7 @@ void MemoSearch::run(const QByteArray &bytes, const HitFn &hit) const
     SjisHits hits(bytes.constData(), nul ? nul - bytes.constData() : bytes.size(), m_forms.sjis(), m_utf8Lines);
     SjisHits::Hit h;
     while (hits.next(&h))
-        hit(h.offset, h.line, Line{h.lineText, h.lineUtf8});
+        hit(h.offset, h.line, Line{h.lineText, h.lineUtf8, h.column});
     if (hits.needsDecoding())
         inText(GuardedText::textOf(bytes), hits.resumeOffset());
 }
@@ -212,6 +212,7 @@ struct Search {
     QString word;
     MemoSearch memo;
     HitLines::Encoding encoding;
+    int shownLineLength;
 };
 
 // Searches files one after the other and writes their hit lines.
@@ -219,7 +220,7 @@ class FileSearch
 {
 public:
     FileSearch(const Search &search, OrderedWork::Writer &writer)
-        : m_search(search), m_writer(writer), m_lines(search.encoding, kBlock)
+        : m_search(search), m_writer(writer), m_lines(search.encoding, kBlock, search.shownLineLength)
     {
     }
 
@@ -241,14 +242,14 @@ public:
         if (job.kind == KindRich) {
             const QString text = richPlainText(bytes);
             forEachTextHit(text, m_search.word, 0, [&](qsizetype offset, int line, qsizetype start, qsizetype end) {
-                hit(offset, line, QStringView(text).sliced(start, end - start));
+                hit(offset, line, QStringView(text).sliced(start, end - start), offset - start);
             });
         } else {
             m_search.memo.run(bytes, [this](qsizetype offset, int line, const MemoSearch::Line &lineText) {
                 if (lineText.utf8.data())
                     m_lines.hitUtf8(offset, line, lineText.utf8);
                 else
-                    m_lines.hit(offset, line, lineText.text);
+                    m_lines.hit(offset, line, lineText.text, lineText.column);
                 counted();
             });
         }
@@ -262,9 +263,9 @@ public:
     }
 
 private:
-    void hit(qsizetype offset, int line, QStringView lineText)
+    void hit(qsizetype offset, int line, QStringView lineText, qsizetype column)
     {
-        m_lines.hit(offset, line, lineText);
+        m_lines.hit(offset, line, lineText, column);
         counted();
     }
     void counted()
@@ -375,7 +376,8 @@ Summary run(const QList<Node> &nodes, const QString &baseDir, const Query &query
     handOut(header);
 
     const QStringList memoExts = query.memoExts.value_or(MemoExtList);
-    const auto search = std::make_shared<const Search>(Search{query.word, MemoSearch(query.word, encoding == HitLines::Encoding::Utf8), encoding});
+    const auto search = std::make_shared<const Search>(Search{query.word, MemoSearch(query.word, encoding == HitLines::Encoding::Utf8), encoding,
+                                                                  query.shownLineLength});
     {
         OrderedWork work(threadCount(), kHeldOutput);
         std::thread walker([&] {

@@ -44,6 +44,10 @@ struct Query {
     // The registered text extensions; MemoExtList when not given (a search running on
     // another thread is given its own copy).
     std::optional<QStringList> memoExts;
+    // UTF-16 lines only (the window's list): a hit line longer than this many characters
+    // is shown as a piece of that length around the hit, marked "…" where it was cut;
+    // 0 gives whole lines.
+    int shownLineLength = 0;
 };
 
 // A hit as a line of the result list shows it.
@@ -92,6 +96,7 @@ public:
     struct Line {
         QStringView text;
         QByteArrayView utf8;
+        qsizetype column = 0; // where the hit is in the line, in UTF-16 units
     };
     using HitFn = std::function<void(qsizetype offset, int line, const Line &lineText)>;
     void run(const QByteArray &fileBytes, const HitFn &hit) const;

@@ -25,6 +25,10 @@
 
 namespace {
 
+// The most of a memo's line one line of the result list shows: far wider than the list,
+// and a memo of one long line would otherwise put all of it in the list once for every hit.
+constexpr int kShownLineLength = 1024;
+
 // Runs the jump when the result list is double-clicked, after the caret has moved to the
 // clicked line. The second pane keeps the ordinary double click (word selection).
 class ResultListClicks : public QObject
@@ -124,6 +128,7 @@ void TOrvaneF::ToolButtonSClick()
     query.allNodes = Search.allNodes;
     query.startIndex = selected;
     query.memoExts = MemoExtList;
+    query.shownLineLength = kShownLineLength;
 
     MemoF->setLineWrapMode(QPlainTextEdit::NoWrap);
     MemoF->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -324,6 +324,53 @@ TEST(TextSearchRun, MemosAreSearchedInTheFormTheyWereWrittenIn)
                                            QStringLiteral("2,1,8,2,bom.txt:二行目に検索語")}));
 }
 
+// The window's list asks for a piece of a long line around each hit (a memo of one long
+// line would otherwise be in the list whole once for every hit it holds); lines that fit
+// and orvane-cli's lines stay whole.
+TEST(TextSearchRun, TheWindowsListShowsAPieceOfALongLineAroundEachHit)
+{
+    RegisteredText registered;
+    TestDir dir;
+    const QString a(3000, u'a'), b(3000, u'b'), c(5000, u'c'), d(5000, u'd');
+    const QString fits = QStringLiteral("x") + QString(98, u'-') + QStringLiteral("語"); // 100 characters
+    dir.createFile("sjis.txt", sjis(fits + QStringLiteral("\r\n") + a + QStringLiteral("語") + b + QStringLiteral("\r\n語")
+                                    + c + QStringLiteral("\r\n") + d + QStringLiteral("語")));
+    const QString pairs = QString(1500, u'-').replace(u'-', QStringLiteral("😀"));
+    dir.createFile("utf8.txt", (pairs + QStringLiteral("語x") + pairs).toUtf8());
+    const QList<Node> nodes = nodesOf({{0, "sjis.txt"}, {0, "utf8.txt"}});
+    Query query = memoQuery(QStringLiteral("語"));
+    const Result whole = TextSearch::run(nodes, dir.path(), query);
+    query.shownLineLength = 100;
+    const Result shown = TextSearch::run(nodes, dir.path(), query);
+
+    const QString dots = QStringLiteral("…");
+    const QStringList expected = {
+        QStringLiteral("0,1,99,1,sjis.txt:") + fits,
+        QStringLiteral("0,1,3101,2,sjis.txt:") + dots + QString(25, u'a') + QStringLiteral("語") + QString(74, u'b') + dots,
+        QStringLiteral("0,1,6103,3,sjis.txt:語") + QString(99, u'c') + dots,
+        QStringLiteral("0,1,16105,4,sjis.txt:") + dots + QString(99, u'd') + QStringLiteral("語"),
+    };
+    ASSERT_EQ(shown.lines.size(), 2 + 5);
+    EXPECT_EQ(shown.lines.mid(2, 4), expected);
+    // In the memo of pairs both cuts fall between two halves and move to keep each pair.
+    const QString cut = shown.lines.at(6).section(u':', 1);
+    EXPECT_TRUE(cut.startsWith(dots + QStringLiteral("😀")) && cut.endsWith(QStringLiteral("😀") + dots)) << cut.left(4).toStdString();
+    EXPECT_TRUE(cut.contains(QStringLiteral("語x")));
+    EXPECT_EQ(cut.size(), 2 + 98);
+    for (qsizetype i = 0; i < cut.size(); ++i) {
+        EXPECT_FALSE(cut.at(i).isHighSurrogate() && (i + 1 == cut.size() || !cut.at(i + 1).isLowSurrogate())) << i;
+        EXPECT_FALSE(cut.at(i).isLowSurrogate() && (i == 0 || !cut.at(i - 1).isHighSurrogate())) << i;
+    }
+    EXPECT_TRUE(shown.lines.at(6).startsWith(QStringLiteral("1,1,3000,1,utf8.txt:")));
+
+    ASSERT_EQ(whole.lines.size(), 2 + 5);
+    EXPECT_EQ(whole.lines.at(3), QStringLiteral("0,1,3101,2,sjis.txt:") + a + QStringLiteral("語") + b);
+    EXPECT_EQ(whole.lines.at(6), QStringLiteral("1,1,3000,1,utf8.txt:") + pairs + QStringLiteral("語x") + pairs);
+    // The jump reads the same node, offset and line from either.
+    for (int i = 2; i < 7; ++i)
+        EXPECT_EQ(parseHitLine(shown.lines.at(i))->offset, parseHitLine(whole.lines.at(i))->offset);
+}
+
 TEST(TextSearchRun, DuplicatedCodesAreFoundWhicheverCodeTheFileUses)
 {
     RegisteredText registered;

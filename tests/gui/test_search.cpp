@@ -232,6 +232,31 @@ TEST(SearchWindow, JumpSelectsTheWordInTheRightView)
     }
 }
 
+// A memo line far longer than the list is wide is listed as a piece around its hit; the
+// jump goes to the hit all the same.
+TEST(SearchWindow, ALongLineIsListedAsAPieceAroundItsHitAndTheJumpFindsTheHit)
+{
+    SearchTree fx;
+    fx.dir.createFile(QStringLiteral("docs/a.txt"), QByteArray(4000, 'z') + "needle" + QByteArray(3000, 'y'));
+    Answer memoOnly = allKinds(QStringLiteral("needle"));
+    memoOnly.rich = memoOnly.comment = false;
+    ASSERT_TRUE(fx.search(memoOnly));
+    const QStringList lines = fx.resultLines();
+    ASSERT_EQ(lines.size(), 3);
+    const QString prefix = QStringLiteral("0,1,4000,1,a.txt:");
+    ASSERT_TRUE(lines.at(2).startsWith(prefix + QStringLiteral("…z"))) << lines.at(2).left(30).toStdString();
+    EXPECT_TRUE(lines.at(2).endsWith(QStringLiteral("y…")));
+    EXPECT_TRUE(lines.at(2).contains(QStringLiteral("zneedley")));
+    EXPECT_LT(lines.at(2).size(), prefix.size() + 1100);
+
+    fx.click(3);
+    fx.jump(2);
+    EXPECT_EQ(fx.w().TreeView1->currentItem(), fx.item(0));
+    const QTextCursor cur = fx.w().Memo1->textCursor();
+    EXPECT_EQ(cur.selectedText(), QStringLiteral("needle"));
+    EXPECT_EQ(cur.selectionStart(), 4000);
+}
+
 TEST(SearchWindow, JumpIgnoresLinesThatAreNoHitAndNodesThatAreGone)
 {
     SearchTree fx;
