@@ -116,9 +116,11 @@ void HitLines::hit(qsizetype offset, int line, QStringView lineText, qsizetype c
         bool cutBefore = false;
         bool cutAfter = false;
         if (m_shownLineLength > 0 && lineText.size() > m_shownLineLength) {
-            // A quarter of the piece before the hit, the rest from it on; never between the
-            // two halves of a surrogate pair.
-            qsizetype from = std::clamp<qsizetype>(column - m_shownLineLength / 4, 0, lineText.size() - m_shownLineLength);
+            // Ten characters of the line before the hit, so that the hit is in sight at the
+            // start of the list's line, the rest from it on; never between the two halves of
+            // a surrogate pair.
+            const qsizetype before = std::min(10, m_shownLineLength / 4);
+            qsizetype from = std::clamp<qsizetype>(column - before, 0, lineText.size() - m_shownLineLength);
             qsizetype to = from + m_shownLineLength;
             if (from > 0 && lineText.at(from).isLowSurrogate())
                 ++from;

@@ -336,7 +336,7 @@ TEST(TextSearchRun, TheWindowsListShowsAPieceOfALongLineAroundEachHit)
     dir.createFile("sjis.txt", sjis(fits + QStringLiteral("\r\n") + a + QStringLiteral("語") + b + QStringLiteral("\r\n語")
                                     + c + QStringLiteral("\r\n") + d + QStringLiteral("語")));
     const QString pairs = QString(1500, u'-').replace(u'-', QStringLiteral("😀"));
-    dir.createFile("utf8.txt", (pairs + QStringLiteral("語x") + pairs).toUtf8());
+    dir.createFile("utf8.txt", (pairs + QStringLiteral("x語") + pairs).toUtf8());
     const QList<Node> nodes = nodesOf({{0, "sjis.txt"}, {0, "utf8.txt"}});
     Query query = memoQuery(QStringLiteral("語"));
     const Result whole = TextSearch::run(nodes, dir.path(), query);
@@ -346,7 +346,7 @@ TEST(TextSearchRun, TheWindowsListShowsAPieceOfALongLineAroundEachHit)
     const QString dots = QStringLiteral("…");
     const QStringList expected = {
         QStringLiteral("0,1,99,1,sjis.txt:") + fits,
-        QStringLiteral("0,1,3101,2,sjis.txt:") + dots + QString(25, u'a') + QStringLiteral("語") + QString(74, u'b') + dots,
+        QStringLiteral("0,1,3101,2,sjis.txt:") + dots + QString(10, u'a') + QStringLiteral("語") + QString(89, u'b') + dots,
         QStringLiteral("0,1,6103,3,sjis.txt:語") + QString(99, u'c') + dots,
         QStringLiteral("0,1,16105,4,sjis.txt:") + dots + QString(99, u'd') + QStringLiteral("語"),
     };
@@ -355,17 +355,17 @@ TEST(TextSearchRun, TheWindowsListShowsAPieceOfALongLineAroundEachHit)
     // In the memo of pairs both cuts fall between two halves and move to keep each pair.
     const QString cut = shown.lines.at(6).section(u':', 1);
     EXPECT_TRUE(cut.startsWith(dots + QStringLiteral("😀")) && cut.endsWith(QStringLiteral("😀") + dots)) << cut.left(4).toStdString();
-    EXPECT_TRUE(cut.contains(QStringLiteral("語x")));
+    EXPECT_TRUE(cut.contains(QStringLiteral("x語")));
     EXPECT_EQ(cut.size(), 2 + 98);
     for (qsizetype i = 0; i < cut.size(); ++i) {
         EXPECT_FALSE(cut.at(i).isHighSurrogate() && (i + 1 == cut.size() || !cut.at(i + 1).isLowSurrogate())) << i;
         EXPECT_FALSE(cut.at(i).isLowSurrogate() && (i == 0 || !cut.at(i - 1).isHighSurrogate())) << i;
     }
-    EXPECT_TRUE(shown.lines.at(6).startsWith(QStringLiteral("1,1,3000,1,utf8.txt:")));
+    EXPECT_TRUE(shown.lines.at(6).startsWith(QStringLiteral("1,1,3001,1,utf8.txt:")));
 
     ASSERT_EQ(whole.lines.size(), 2 + 5);
     EXPECT_EQ(whole.lines.at(3), QStringLiteral("0,1,3101,2,sjis.txt:") + a + QStringLiteral("語") + b);
-    EXPECT_EQ(whole.lines.at(6), QStringLiteral("1,1,3000,1,utf8.txt:") + pairs + QStringLiteral("語x") + pairs);
+    EXPECT_EQ(whole.lines.at(6), QStringLiteral("1,1,3001,1,utf8.txt:") + pairs + QStringLiteral("x語") + pairs);
     // The jump reads the same node, offset and line from either.
     for (int i = 2; i < 7; ++i)
         EXPECT_EQ(parseHitLine(shown.lines.at(i))->offset, parseHitLine(whole.lines.at(i))->offset);
