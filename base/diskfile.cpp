@@ -18,23 +18,47 @@
 
 namespace DiskFile {
 
-bool openRegular(QFile &file, const QString &path, QString *error)
+namespace {
+
+// The descriptor of a regular file opened for reading, or -1 with the reason in *error.
+// Opened without waiting (a pipe opened for reading would block until a writer comes);
+// the descriptor itself is looked at, so what was checked is what gets read. A regular
+// file never makes a read wait, so the descriptor may stay non-blocking.
+int openRegularFd(const QString &path, QString *error, struct stat *st)
 {
-    // Without waiting: a pipe opened for reading would block until a writer comes. The
-    // descriptor itself is looked at, so what was checked is what gets read.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (error)
             *error = QStringLiteral("ファイル %1 を開けません。(%2)").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
+        return -1;
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
         ::close(fd);
         if (error)
             *error = QStringLiteral("ファイル %1 を開けません。(通常のファイルではありません)").arg(path);
-        return false;
+        return -1;
     }
+    return fd;
+}
+
+// read() that goes on after a signal; -1 with errno on failure.
+qint64 readSome(int fd, char *into, qint64 size)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd, into, size_t(size));
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+} // namespace
+
+bool openRegular(QFile &file, const QString &path, QString *error)
+{
+    struct stat st;
+    const int fd = openRegularFd(path, error, &st);
+    if (fd < 0)
+        return false;
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -48,27 +72,33 @@ bool openRegular(QFile &file, const QString &path, QString *error)
 ReadResult read(const QString &path)
 {
     ReadResult r;
-    QFile f;
-    if (!openRegular(f, path, &r.error))
+    struct stat st;
+    const int fd = openRegularFd(path, &r.error, &st);
+    if (fd < 0)
         return r;
-    // Read at the size the file says it has: readAll's growing buffer would keep twice
-    // the file's size allocated for as long as the bytes are kept (a tree's bytes are).
-    const qint64 expected = f.isSequential() ? 0 : f.size();
+    // Read at the size the file says it has: a growing buffer would keep up to twice the
+    // file's size allocated for as long as the bytes are kept (a tree's bytes are). Then on
+    // to the end: what the file gained meanwhile, or all of a file that tells no size.
+    const qint64 expected = st.st_size;
     if (expected > 0) {
         r.bytes.reserve(expected); // exactly: resize alone would round up
         r.bytes.resize(expected);
-        qint64 got = 0;
-        for (qint64 n = 0; got < expected && (n = f.read(r.bytes.data() + got, expected - got)) > 0;)
-            got += n;
-        r.bytes.resize(got);
     }
-    if (f.error() == QFileDevice::NoError)
-        r.bytes += f.readAll(); // what the file gained meanwhile, or all of a file that tells no size
-    if (f.error() != QFileDevice::NoError) {
-        r.error = QStringLiteral("ファイル %1 を読めません。(%2)").arg(path, f.errorString());
+    qint64 got = 0;
+    qint64 n = 0;
+    while (got < expected && (n = readSome(fd, r.bytes.data() + got, expected - got)) > 0)
+        got += n;
+    r.bytes.resize(got);
+    char more[16384];
+    while (n >= 0 && (n = readSome(fd, more, sizeof more)) > 0)
+        r.bytes.append(more, n);
+    if (n < 0) {
+        r.error = QStringLiteral("ファイル %1 を読めません。(%2)").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         r.bytes.clear();
+        ::close(fd);
         return r;
     }
+    ::close(fd);
     r.ok = true;
     return r;
 }
