@@ -18,6 +18,10 @@ enum ByteClass : uchar { Single, Lead, Cr, Lf, Invalid };
 // and tables by a character's first two bytes.
 struct Tables {
     std::array<uchar, 256> of{};
+    // The bytes a character takes by its first byte: 2 for a lead byte, 1 for any other.
+    // Whether the character is known comes from the tables by two bytes; the walk takes
+    // its next step from this one, which stays in the processor's nearest cache.
+    std::array<uchar, 256> advance{};
     Cp932Table::Lookup lookup;
     std::array<quint32, 256> utf8Single{};
     // By a character's first two bytes (the second is looked at only when the first
@@ -55,6 +59,7 @@ struct Tables {
             else
                 of[b] = Invalid;
             utf8Single[b] = of[b] == Single ? packUtf8(lookup.single[b]) : 0;
+            advance[b] = of[b] == Lead ? 2 : 1;
         }
         for (int p = 0; p < 65536; ++p) {
             const int first = p >> 8;
@@ -83,12 +88,14 @@ const Tables &tables()
 }
 
 // Where the decoded line goes: UTF-16 or UTF-8, written through a raw pointer. put()
-// takes a character's first byte and the byte after it and gives the bytes it took, 0
-// for a byte sequence the tables do not know; putLast() the text's last byte alone.
+// takes a character's first byte and the byte after it and gives the bytes it takes,
+// noting in `unknown` a byte sequence the tables do not know (the line is then given up,
+// so what was written for it does not matter); putLast() the text's last byte alone.
 struct Utf16Line {
     QString &text;
     const Tables &t = tables();
     char16_t *out = nullptr;
+    bool unknown = false; // a character the tables do not know was met
     void begin(qsizetype bytes)
     {
         text.resize(bytes);
@@ -98,7 +105,8 @@ struct Utf16Line {
     {
         const quint32 e = t.utf16Step[(first << 8) | second];
         *out++ = char16_t(e);
-        return int(e >> 16);
+        unknown |= e == 0;
+        return t.advance[first];
     }
     int putLast(uchar b)
     {
@@ -112,6 +120,7 @@ struct Utf8Line {
     QByteArray &text;
     const Tables &t = tables();
     char *out = nullptr;
+    bool unknown = false; // a character the tables do not know was met
     void begin(qsizetype bytes)
     {
         text.resize(bytes * 3 + 1); // three UTF-8 bytes at most for each byte (katakana), one spare
@@ -132,7 +141,8 @@ struct Utf8Line {
     {
         const quint32 e = t.utf8Step[(first << 8) | second];
         write(e);
-        return int(e >> 28);
+        unknown |= e == 0;
+        return t.advance[first];
     }
     int putLast(uchar b)
     {
@@ -163,10 +173,11 @@ bool SjisHits::countTo(qsizetype target)
     const qsizetype fast = std::min(target, m_size - 1);
     while (pos < target) {
         while (pos < fast) {
-            const uchar width = step[(d[pos] << 8) | d[pos + 1]];
-            if (width == 0)
+            const uchar b = d[pos];
+            // CR, LF and unknown characters go the slow way below.
+            if (step[(b << 8) | d[pos + 1]] == 0)
                 break;
-            pos += width;
+            pos += t.advance[b];
             ++chars;
         }
         if (pos >= target)
@@ -210,12 +221,11 @@ bool SjisHits::decodeLine(qsizetype end, Out &out)
         const qsizetype stop = std::min(nextPlace, end);
         const qsizetype twoBytes = std::min(stop, m_size - 1);
         while (i < twoBytes) {
-            const int width = out.put(d[i], d[i + 1]);
-            if (width == 0)
-                return false;
-            i += width;
+            i += out.put(d[i], d[i + 1]);
             ++n;
         }
+        if (out.unknown)
+            return false;
         if (i < stop) {
             if (out.putLast(d[i]) == 0)
                 return false;
