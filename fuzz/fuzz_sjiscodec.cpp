@@ -22,6 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)Sjis::beforeNul(input);
     if (Sjis::readsAsUtf8(input))
         (void)Sjis::decodeUtf8(input);
+    for (qsizetype from : {qsizetype(0), input.size() / 3, input.size()}) {
+        qsizetype first = from;
+        while (first < input.size() && input.at(first) != '\r' && input.at(first) != '\n')
+            ++first;
+        FUZZ_CHECK(Sjis::lineBreakAt(input.constData(), from, input.size()) == first,
+                   "a line ends at the first CR or LF after its place");
+    }
 
     GuardedText::Form form;
     (void)GuardedText::textOf(input, &form);
