@@ -7,11 +7,14 @@
 //   - words with a character two codes decode to (≒, ∵, ⅰ) and a control character,
 //   - a word in nearly every memo (確認, hundreds of thousands of hit lines; grep prints
 //     every line it finds),
+//   - memos whose 100,000 lines end in LF alone or CR alone, against the same memo in
+//     CR LF (the cost must not depend on the line ends),
 //   - memory: one memo of a single 400 KB line full of hits, and 20 memos of one 100 KB
 //     line searched for "ab" (each hit line repeats its whole line),
-// and the window: a search with about a million hits into the result list, in a process
-// of its own, with the time until the list is complete, the longest stretch in which
-// the window handled no event, and the memory.
+// and the window: a search with about a million hits into the result list, and one of
+// the memo of a single 400 KB line, each in a process of its own, with the time until
+// the list is complete, the longest stretch in which the window handled no event (a
+// timer that should tick every 5 ms), and the memory.
 // Each figure is the median of RUNS runs, ours and grep taken in turn after one warm-up
 // round. The load average is printed before and after.
 //
@@ -35,6 +38,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -311,18 +315,21 @@ int main(int argc, char **argv)
         ratios.append(s.ours.wallMs / s.anchor.wallMs);
     }
 
-    std::printf("\nline ends other than CR LF: one memo of 100,000 lines, each holding 確認:\n");
-    for (const auto &[title, lineBreak] : {std::pair{"LF only", QByteArrayLiteral("\n")},
-                                           std::pair{"CR only (grep sees one line)", QByteArrayLiteral("\r")}}) {
-        const QString folder = root + (lineBreak == "\n" ? QStringLiteral("/lf") : QStringLiteral("/cr"));
-        QString tree = folder + QStringLiteral("/Breaks.Orvan");
-        if (!QFile::exists(tree))
-            tree = generateOtherBreaks(folder, lineBreak);
+    std::printf("\nline ends other than CR LF: one memo of 100,000 lines, each holding 確認, against the same memo "
+                "in CR LF:\n");
+    auto breaksTree = [&](const QString &name, const QByteArray &lineBreak) {
+        const QString folder = root + u'/' + name;
+        const QString tree = folder + QStringLiteral("/Breaks.Orvan");
+        return QFile::exists(tree) ? tree : generateOtherBreaks(folder, lineBreak);
+    };
+    const QString crLfTree = breaksTree(QStringLiteral("crlf"), QByteArrayLiteral("\r\n"));
+    for (const auto &[title, name, lineBreak] : {std::tuple{"LF only", "lf", QByteArrayLiteral("\n")},
+                                                 std::tuple{"CR only", "cr", QByteArrayLiteral("\r")}}) {
+        const QString tree = breaksTree(QString::fromLatin1(name), lineBreak);
         const std::vector<QByteArray> ours = {cli, "search", QFile::encodeName(tree), QByteArrayLiteral("確認")};
-        const std::vector<QByteArray> anchor = grepArgs({sjis(QStringLiteral("確認"))}, folder);
-        const SideBySide s = interleave(runs, [&] { return runProgram(ours); },
-                                        [&] { return runProgram(anchor, {"LC_ALL=C"}); });
-        printSideBySide(title, "orvane-cli search", "LC_ALL=C grep -rF", s, lineBreak == "\n" ? 1.5 : 0);
+        const std::vector<QByteArray> anchor = {cli, "search", QFile::encodeName(crLfTree), QByteArrayLiteral("確認")};
+        printSideBySide(title, "orvane-cli search", "the same memo in CR LF",
+                        interleave(runs, [&] { return runProgram(ours); }, [&] { return runProgram(anchor); }), 1.5);
     }
 
     std::printf("\nmemory bounded by the largest file, not by the result:\n");
