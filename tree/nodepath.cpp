@@ -54,7 +54,7 @@ QString entryFsPath(const QString &fsFolder, const QString &name)
     return fsFolder + EntryNames::resolvedName(fsFolder, name);
 }
 
-QString folderFsPath(const QString &baseDir, const QString &folderPath)
+QString folderFsPath(const QString &baseDir, const QString &folderPath, QHash<QString, QString> *known)
 {
     if (!folderPath.startsWith(u'\\') || !folderPath.endsWith(u'\\'))
         return {};
@@ -62,9 +62,28 @@ QString folderFsPath(const QString &baseDir, const QString &folderPath)
     if (folderPath.size() == 1)
         return path;
     const QStringList parts = folderPath.mid(1, folderPath.size() - 2).split(u'\\');
-    for (qsizetype i = 0; i < parts.size() && !path.isEmpty(); ++i) {
+    qsizetype i = 0;
+    QString prefix = QStringLiteral("\\");
+    if (known) {
+        // Start below the longest folder path found before (each is kept with all above it).
+        QString p = prefix;
+        for (qsizetype k = 0; k < parts.size(); ++k) {
+            p += parts.at(k) + u'\\';
+            const auto found = known->constFind(p);
+            if (found == known->cend())
+                break;
+            path = *found;
+            prefix = p;
+            i = k + 1;
+        }
+    }
+    for (; i < parts.size() && !path.isEmpty(); ++i) {
         // Only the first (a root node's) may be empty.
         path = parts.at(i).isEmpty() && i > 0 ? QString() : childFolderFsPath(path, parts.at(i));
+        if (known) {
+            prefix += parts.at(i) + u'\\';
+            known->insert(prefix, path);
+        }
     }
     return path;
 }
@@ -72,10 +91,17 @@ QString folderFsPath(const QString &baseDir, const QString &folderPath)
 QString fullPath(const QString &baseDir, const QString &folderPath, const QString &name)
 {
     // A root node with an empty text names BaseDir itself; below the top an empty name
-    // names nothing (it would be its parent's folder).
+    // names nothing (it would be its parent's folder). FullPaths::of goes the same way.
     if (name.isEmpty())
         return folderPath == u"\\" ? baseDir : QString();
     return entryFsPath(folderFsPath(baseDir, folderPath), name);
+}
+
+QString FullPaths::of(const QString &folderPath, const QString &name)
+{
+    if (name.isEmpty())
+        return fullPath(m_baseDir, folderPath, name);
+    return entryFsPath(folderFsPath(m_baseDir, folderPath, &m_fsFolders), name);
 }
 
 LevelFolders::LevelFolders(const QString &top, QChar separator)

@@ -6,6 +6,7 @@
 // (EntryNames::resolvedName): a name that is not in its folder exactly but differs from
 // one entry only in letter case is that entry's name on disk.
 
+#include <QHash>
 #include <QString>
 #include <QList>
 #include <QStringList>
@@ -34,9 +35,22 @@ bool isSafeName(const QString &name);
 // folder, so such a node has no path, and neither has anything below it.
 QString fullPath(const QString &baseDir, const QString &folderPath, const QString &name);
 
+// fullPath for many nodes of one tree: each folder is looked up on disk once, for all the
+// nodes in it and below it (a folder path's names are found one by one, each a look-up).
+class FullPaths {
+public:
+    explicit FullPaths(const QString &baseDir) : m_baseDir(baseDir) {}
+    QString of(const QString &folderPath, const QString &name);
+
+private:
+    QString m_baseDir;
+    QHash<QString, QString> m_fsFolders; // folder path -> folderFsPath, for every folder met
+};
+
 // The folder path in file-system form below BaseDir, ending in "/" ("" when it would
-// leave BaseDir).
-QString folderFsPath(const QString &baseDir, const QString &folderPath);
+// leave BaseDir). `known`: folder paths found before, with their file-system form; the
+// folders above this one found now are added to it.
+QString folderFsPath(const QString &baseDir, const QString &folderPath, QHash<QString, QString> *known = nullptr);
 
 // One step down: the file-system folder of a node's children, given the node's own
 // file-system folder (as folderFsPath gives it) and its name; "" when unsafe.

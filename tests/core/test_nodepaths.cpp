@@ -1,6 +1,7 @@
 // Where nodes live on disk: folder paths in the "\" form and the file-system paths made
 // from them, refusing every name that would lead somewhere else.
 
+#include "support/testdir.h"
 #include "tree/nodepath.h"
 
 #include <QRandomGenerator>
@@ -52,6 +53,34 @@ TEST(NodePaths, PathsBelowUnsafeNamesAreNone)
 // The folders of a walk, built one name at a time in one string, are each node's folder
 // path as its ancestors give it: down, up, beside and below names that lead nowhere; in
 // the stored form and in file-system form. A node past a jump of levels has none.
+// Paths of many nodes at once, each folder looked up once: the same paths as one by one,
+// whatever order the nodes come in, with folders on disk in another letter case, names
+// that lead nowhere and empty names.
+TEST(NodePaths, FullPathsOfManyNodesAreEachNodesFullPath)
+{
+    TestDir dir;
+    dir.createFile(QStringLiteral("Top/Sub/x.txt"));
+    dir.createFile(QStringLiteral("Top/フォルダ/長い名前"));
+    const QStringList names = {QStringLiteral("top"), QStringLiteral("SUB"), QStringLiteral("x.txt"),
+                               QStringLiteral("フォルダ"), QStringLiteral(".."), QString(), QStringLiteral("長い名前"),
+                               QStringLiteral("none")};
+    QRandomGenerator rng(11);
+    for (int round = 0; round < 50; ++round) {
+        NodePaths::FullPaths paths(dir.path());
+        for (int n = 0; n < 60; ++n) {
+            QStringList ancestors;
+            for (int depth = int(rng.bounded(4)); depth > 0; --depth)
+                ancestors.append(names.at(rng.bounded(names.size())));
+            const QString folder = NodePaths::folderPath(ancestors);
+            const QString name = names.at(rng.bounded(names.size()));
+            EXPECT_EQ(paths.of(folder, name), NodePaths::fullPath(dir.path(), folder, name))
+                << round << " " << n << " " << folder.toStdString() << " " << name.toStdString();
+        }
+    }
+    NodePaths::FullPaths paths(dir.path());
+    EXPECT_EQ(paths.of(QStringLiteral("\\top\\sub\\"), QStringLiteral("X.TXT")), dir.path() + QStringLiteral("/Top/Sub/x.txt"));
+}
+
 TEST(NodePaths, LevelFoldersOfAWalkAreTheFoldersOfTheAncestors)
 {
     const QStringList names = {QStringLiteral("A"), QStringLiteral("フォルダ"), QStringLiteral(".."),

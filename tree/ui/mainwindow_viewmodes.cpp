@@ -105,7 +105,12 @@ void TOrvaneF::MenuFTVClick()
 
 void TOrvaneF::PMenuTreeOpenClick()
 {
-    TreeView1->expandAll();
+    // The open folders are taken all at once below; one by one as the view announces
+    // them, each would be looked up on disk once more.
+    {
+        const QSignalBlocker quiet(TreeView1);
+        TreeView1->expandAll();
+    }
     rememberOpenFolders();
 }
 

@@ -191,11 +191,12 @@ void TOrvaneF::noteOpenFolder(QTreeWidgetItem *node, bool open)
 void TOrvaneF::rememberOpenFolders()
 {
     m_openFolders.clear();
-    TreeView1->forEachNode([this](QTreeWidgetItem *node, int) {
+    NodePaths::FullPaths paths(BaseDir); // the open folders of one folder share its look-up
+    TreeView1->forEachNode([&](QTreeWidgetItem *node, int) {
         if (!node->isExpanded())
             return;
         const QString folderPath = GetPateNode(node);
-        const QString fs = NodePaths::fullPath(BaseDir, folderPath, node->text(0));
+        const QString fs = paths.of(folderPath, node->text(0));
         if (!fs.isEmpty())
             m_openFolders.insert(fs, {folderPath, node->text(0)});
     });
