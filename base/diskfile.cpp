@@ -20,24 +20,33 @@ namespace DiskFile {
 
 namespace {
 
-// The descriptor of a regular file opened for reading, or -1 with the reason in *error.
-// Opened without waiting (a pipe opened for reading would block until a writer comes);
-// the descriptor itself is looked at, so what was checked is what gets read. A regular
-// file never makes a read wait, so the descriptor may stay non-blocking.
-int openRegularFd(const QString &path, QString *error, struct stat *st)
+// The descriptor of a regular file opened for reading, or -1 with the reason in *error
+// (and in *notAFile whether nothing is there or it is not a regular file). Opened without
+// waiting (a pipe opened for reading would block until a writer comes); the descriptor
+// itself is looked at, so what was checked is what gets read. A regular file never makes
+// a read wait, so the descriptor may stay non-blocking.
+int openRegularFd(const QString &path, QString *error, struct stat *st, bool *notAFile = nullptr)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
+        const int why = errno;
         if (error)
-            *error = QStringLiteral("ファイル %1 を開けません。(%2)").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+            *error = QStringLiteral("ファイル %1 を開けません。(%2)").arg(path, QString::fromLocal8Bit(std::strerror(why)));
+        if (notAFile)
+            *notAFile = ::stat(name.constData(), st) != 0 || !S_ISREG(st->st_mode);
         return -1;
     }
     if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
         ::close(fd);
         if (error)
             *error = QStringLiteral("ファイル %1 を開けません。(通常のファイルではありません)").arg(path);
+        if (notAFile)
+            *notAFile = true;
         return -1;
     }
+    if (notAFile)
+        *notAFile = false;
     return fd;
 }
 
@@ -69,37 +78,42 @@ bool openRegular(QFile &file, const QString &path, QString *error)
     return true;
 }
 
-ReadResult read(const QString &path)
+bool readInto(const QString &path, QByteArray &bytes, QString *error, bool *notAFile)
 {
-    ReadResult r;
     struct stat st;
-    const int fd = openRegularFd(path, &r.error, &st);
+    const int fd = openRegularFd(path, error, &st, notAFile);
     if (fd < 0)
-        return r;
+        return false;
     // Read at the size the file says it has: a growing buffer would keep up to twice the
     // file's size allocated for as long as the bytes are kept (a tree's bytes are). Then on
     // to the end: what the file gained meanwhile, or all of a file that tells no size.
     const qint64 expected = st.st_size;
-    if (expected > 0) {
-        r.bytes.reserve(expected); // exactly: resize alone would round up
-        r.bytes.resize(expected);
-    }
+    if (bytes.capacity() < expected)
+        bytes.reserve(expected); // exactly: resize alone would round up
+    bytes.resize(expected);
     qint64 got = 0;
     qint64 n = 0;
-    while (got < expected && (n = readSome(fd, r.bytes.data() + got, expected - got)) > 0)
+    while (got < expected && (n = readSome(fd, bytes.data() + got, expected - got)) > 0)
         got += n;
-    r.bytes.resize(got);
+    bytes.resize(got);
     char more[16384];
     while (n >= 0 && (n = readSome(fd, more, sizeof more)) > 0)
-        r.bytes.append(more, n);
-    if (n < 0) {
-        r.error = QStringLiteral("ファイル %1 を読めません。(%2)").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-        r.bytes.clear();
-        ::close(fd);
-        return r;
-    }
+        bytes.append(more, n);
+    const int why = errno;
     ::close(fd);
-    r.ok = true;
+    if (n < 0) {
+        if (error)
+            *error = QStringLiteral("ファイル %1 を読めません。(%2)").arg(path, QString::fromLocal8Bit(std::strerror(why)));
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+ReadResult read(const QString &path)
+{
+    ReadResult r;
+    r.ok = readInto(path, r.bytes, &r.error);
     return r;
 }
 
@@ -337,9 +351,7 @@ bool AtomicWriter::copyCurrent()
         static constexpr qsizetype Piece = 1 << 20;
         QByteArray buffer(Piece, Qt::Uninitialized);
         for (;;) {
-            const ssize_t n = ::read(in, buffer.data(), size_t(Piece));
-            if (n < 0 && errno == EINTR)
-                continue;
+            const qint64 n = readSome(in, buffer.data(), Piece);
             if (n < 0 || (n > 0 && !writeAll(m_fd, buffer.constData(), n))) {
                 const int why = errno;
                 ::close(in);

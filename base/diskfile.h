@@ -21,6 +21,11 @@ struct ReadResult {
 // The whole file. Only a regular file is read (see openRegular).
 ReadResult read(const QString &path);
 
+// The same into `bytes`, which keeps its room for the next file (for a caller that reads
+// file after file). False with a sentence naming the file in *error; *notAFile then says
+// whether nothing is there or it is not a regular file (which a walk passes over).
+bool readInto(const QString &path, QByteArray &bytes, QString *error, bool *notAFile = nullptr);
+
 // Opens a file for reading, following links, when it is a regular file. Anything else
 // (a pipe, a device, a socket, a folder) is refused at once with a sentence naming the
 // file in *error: opening a pipe waits for a writer and reading a device may never end,

@@ -15,13 +15,7 @@
 #include "tree/nodepath.h"
 #include "tree/preorderkinds.h"
 
-#include <QFile>
 #include <QTextDocument>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -151,54 +145,6 @@ bool wanted(const Query &q, int kind)
     return kind >= KindImage && q.inComment;
 }
 
-// Reads a whole file into buffer, which keeps its room from file to file. Nothing on
-// disk, or something that is not a file (a folder, a pipe), is passed over without a
-// word; a file that cannot be read gives the reason, in DiskFile's words.
-enum class Read { Done, NotAFile, Failed };
-Read readFile(const QString &path, QByteArray &buffer, QString *error)
-{
-    const QByteArray name = QFile::encodeName(path);
-    // Non-blocking, so that opening a pipe named like a memo does not wait for a writer.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat st;
-    if (fd < 0) {
-        if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-            return Read::NotAFile;
-    } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Read::NotAFile;
-    } else {
-        qsizetype size = 0;
-        buffer.resize(qsizetype(st.st_size) + 1); // one more: a file grown meanwhile is read whole
-        for (;;) {
-            if (size == buffer.size())
-                buffer.resize(size * 2);
-            const ssize_t n = ::read(fd, buffer.data() + size, size_t(buffer.size() - size));
-            if (n > 0) {
-                size += n;
-                continue;
-            }
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n == 0) {
-                ::close(fd);
-                buffer.resize(size);
-                return Read::Done;
-            }
-            break;
-        }
-        ::close(fd);
-    }
-    // Read again the ordinary way, for the reason in the program's words.
-    const DiskFile::ReadResult again = DiskFile::read(path);
-    if (again.ok) {
-        buffer = again.bytes;
-        return Read::Done;
-    }
-    *error = again.error;
-    return Read::Failed;
-}
-
 // One file to search.
 struct FileJob {
     int index;
@@ -228,14 +174,13 @@ public:
     {
         m_lines.node(job.index, job.kind, job.name);
         QString error;
-        switch (readFile(job.file, buffer, &error)) {
-        case Read::NotAFile:
-            return; // a missing file is passed over without a word
-        case Read::Failed:
-            m_done.problems.append(error);
+        bool notAFile = false;
+        if (!DiskFile::readInto(job.file, buffer, &error, &notAFile)) {
+            // Nothing on disk, or something that is not a file (a folder, a pipe), is passed
+            // over without a word; a file that cannot be read is named with the reason.
+            if (!notAFile)
+                m_done.problems.append(error);
             return;
-        case Read::Done:
-            break;
         }
         ++m_done.searched;
         const QByteArray &bytes = buffer;
