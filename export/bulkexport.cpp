@@ -33,9 +33,9 @@ QString cannotHold(const QString &what, const QString &chars)
 template <typename LineFn>
 void forEachLine(const QByteArray &bytes, LineFn line)
 {
-    const char *p = bytes.constData();
-    const char *end = p + bytes.size();
     const char *start = bytes.constData();
+    const char *end = start + bytes.size();
+    const char *p = start;
     while (p < end) {
         const char *stop = start + Sjis::lineBreakAt(start, p - start, bytes.size());
         line(p, stop - p);

@@ -88,20 +88,28 @@ QString folderFsPath(const QString &baseDir, const QString &folderPath, QHash<QS
     return path;
 }
 
-QString fullPath(const QString &baseDir, const QString &folderPath, const QString &name)
+namespace {
+
+QString fullPathOf(const QString &baseDir, const QString &folderPath, const QString &name,
+                   QHash<QString, QString> *knownFolders)
 {
     // A root node with an empty text names BaseDir itself; below the top an empty name
-    // names nothing (it would be its parent's folder). FullPaths::of goes the same way.
+    // names nothing (it would be its parent's folder).
     if (name.isEmpty())
         return folderPath == u"\\" ? baseDir : QString();
-    return entryFsPath(folderFsPath(baseDir, folderPath), name);
+    return entryFsPath(folderFsPath(baseDir, folderPath, knownFolders), name);
+}
+
+} // namespace
+
+QString fullPath(const QString &baseDir, const QString &folderPath, const QString &name)
+{
+    return fullPathOf(baseDir, folderPath, name, nullptr);
 }
 
 QString FullPaths::of(const QString &folderPath, const QString &name)
 {
-    if (name.isEmpty())
-        return fullPath(m_baseDir, folderPath, name);
-    return entryFsPath(folderFsPath(m_baseDir, folderPath, &m_fsFolders), name);
+    return fullPathOf(m_baseDir, folderPath, name, &m_fsFolders);
 }
 
 LevelFolders::LevelFolders(const QString &top, QChar separator)
