@@ -67,21 +67,7 @@ TEST(TreeImage, FollowsEveryChangeOfTheTreeControl)
         // with two codes, written back as read).
         QList<TreeLine> read = {{0, QStringLiteral("A"), "A"}, {1, QStringLiteral("∵"), "\x87\x9A"},
                                 {1, QStringLiteral("B"), "B"}, {0, QStringLiteral("C"), "C"}};
-        TreeImage::Lines lines;
-        QList<QTreeWidgetItem *> last;
-        for (const TreeLine &line : read) {
-            QTreeWidgetItem *item = NodeTreeWidget::newNodeItem(line.text);
-            if (Sjis::encode(line.text).bytes != line.raw)
-                item->setData(0, NodeTreeWidget::RawNameRole, line.raw);
-            lines.add(line.level, line.text, line.raw);
-            last.resize(line.level + 1);
-            last[line.level] = item;
-            if (line.level == 0)
-                tree.addTopLevelItem(item);
-            else
-                last[line.level - 1]->addChild(item);
-        }
-        tree.setImage(TreeImage(std::move(lines)));
+        tree.fill(read);
         ASSERT_EQ(tree.image().bytes(), fullBytes(tree));
 
         for (int step = 0; step < 60; ++step) {

@@ -8,7 +8,6 @@
 #include "base/globals.h"
 #include "base/programfiles.h"
 #include "base/memoryrelease.h"
-#include "base/sjiscodec.h"
 #include "base/uiport.h"
 #include "base/writeaccess.h"
 #include "formats/anicursor.h"
@@ -40,24 +39,7 @@ const QString kOrvanFilterNew = QStringLiteral("Orvanファイル (*.Orvan)");
 void TOrvaneF::fillTree(const QList<TreeLine> &nodes)
 {
     m_renameWritten = -1;
-    QList<QTreeWidgetItem *> roots;
-    QList<QTreeWidgetItem *> lastAtLevel;
-    // The tree file's bytes for these nodes are made on the way, from the bytes read.
-    TreeImage::Lines lines;
-    for (const TreeLine &line : nodes) {
-        QTreeWidgetItem *item = NodeTreeWidget::newNodeItem(line.text);
-        if (!line.raw.isEmpty() && Sjis::encode(line.text).bytes != line.raw)
-            item->setData(0, RawNameRole, line.raw);
-        lines.add(line.level, line.text, line.raw);
-        lastAtLevel.resize(line.level + 1);
-        lastAtLevel[line.level] = item;
-        if (line.level == 0)
-            roots.append(item);
-        else
-            lastAtLevel[line.level - 1]->addChild(item);
-    }
-    TreeView1->addTopLevelItems(roots);
-    TreeView1->setImage(TreeImage(std::move(lines)));
+    TreeView1->fill(nodes);
 }
 
 bool TOrvaneF::TreeWrite(const QTreeWidgetItem *renamed, const QString &newName)

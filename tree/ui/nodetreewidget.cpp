@@ -1,5 +1,8 @@
 #include "tree/ui/nodetreewidget.h"
 
+#include "base/sjiscodec.h"
+#include "tree/treefile.h"
+
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDragMoveEvent>
@@ -237,6 +240,28 @@ void NodeTreeWidget::forEachNode(const std::function<void(QTreeWidgetItem *, int
         if (item->childCount() > 0)
             stack.append({item, 0});
     }
+}
+
+void NodeTreeWidget::fill(const QList<TreeLine> &nodes)
+{
+    QList<QTreeWidgetItem *> roots;
+    QList<QTreeWidgetItem *> lastAtLevel;
+    // The tree file's bytes for these nodes are made on the way, from the bytes read.
+    TreeImage::Lines lines;
+    for (const TreeLine &line : nodes) {
+        QTreeWidgetItem *item = newNodeItem(line.text);
+        if (!line.raw.isEmpty() && Sjis::encode(line.text).bytes != line.raw)
+            item->setData(0, RawNameRole, line.raw);
+        lines.add(line.level, line.text, line.raw);
+        lastAtLevel.resize(line.level + 1);
+        lastAtLevel[line.level] = item;
+        if (line.level == 0)
+            roots.append(item);
+        else
+            lastAtLevel[line.level - 1]->addChild(item);
+    }
+    addTopLevelItems(roots);
+    setImage(TreeImage(std::move(lines)));
 }
 
 void NodeTreeWidget::setImage(TreeImage &&image)

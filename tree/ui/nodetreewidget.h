@@ -12,6 +12,8 @@
 
 class QMimeData;
 
+struct TreeLine;
+
 class NodeTreeWidget : public QTreeWidget
 {
     Q_OBJECT
@@ -76,6 +78,10 @@ public:
     // kept before setImage(); a change it cannot follow (a reset, a move by the model)
     // drops it until the next setImage().
     bool hasImage() const { return m_imageKept; }
+    // Adds the nodes of a tree file (in its order, with their levels) at the top level of
+    // an empty control, a name that reads back other than as written keeping its bytes,
+    // and takes the file's bytes for them as the image.
+    void fill(const QList<TreeLine> &nodes);
     // The image as it is now; the changes counted towards making it again start anew.
     const TreeImage &image();
     void setImage(TreeImage &&image);
